@@ -1,0 +1,34 @@
+#pragma once
+// The one narrow seam between the plug-in file access and the operating system. PluginFile
+// reaches the file only through these calls, so a test can put its own in their place, for
+// instance one that fails the Nth call.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace talvo {
+
+// Every call returns 0 or the operating system's error number (an errno value).
+class FileApi {
+public:
+    using Handle = int;
+
+    virtual ~FileApi() = default;
+    // Opens an existing file for reading and writing; never creates one.
+    virtual int open(const std::string& path, Handle& handle) = 0;
+    // The file's current length in bytes.
+    virtual int size(Handle handle, std::int64_t& length) = 0;
+    // Sets the position to an absolute offset from the start of the file.
+    virtual int seek(Handle handle, std::int64_t offset) = 0;
+    // Reads up to n bytes; `got` tells how many came (fewer at the end of the file).
+    virtual int read(Handle handle, char* buffer, std::size_t n, std::size_t& got) = 0;
+    // Writes up to n bytes; `put` tells how many went.
+    virtual int write(Handle handle, const char* buffer, std::size_t n, std::size_t& put) = 0;
+    virtual int close(Handle handle) = 0;
+};
+
+// The operating system's own file calls.
+FileApi& systemFileApi();
+
+}  // namespace talvo

@@ -1,0 +1,23 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace talvo {
+
+// A failed plug-in operation. what() is the text the user is shown ("File not found", ...).
+class PluginError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The user's text for an operating system error number: the common causes by name, any other
+// as "I/O error N".
+std::string describeSystemError(int error);
+
+// Texts for failures that carry no error number.
+inline constexpr const char* kReadBeyondEndText = "Read beyond end of file";
+inline constexpr const char* kDiskFullText = "Disk full";
+inline constexpr const char* kInvalidFilenameText = "Invalid filename";
+inline constexpr const char* kTooShortText = "File too short to be a Talvo plug-in";
+
+}  // namespace talvo

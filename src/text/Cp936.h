@@ -1,0 +1,38 @@
+#pragma once
+// Lossless conversion between code page 936 (GBK) bytes and the window's text.
+//
+// Decoding never loses a byte: every byte string without a zero byte decodes to a text that
+// encodes back to the same bytes. Bytes that are not valid code page 936 on their own still show
+// as something visible and distinct:
+//   - a byte 0x81..0xFF that does not start a valid pair (a lead byte cut off at the end of a
+//     field, 0xFF, ...) becomes the Braille pattern U+2800 + byte;
+//   - a control byte 0x01..0x1F or 0x7F becomes its Control Pictures sign (U+2401.., U+2421),
+//     so that a stray line break cannot split a memo line;
+//   - a zero byte shows as U+2400, but is never encoded (it would end the field early).
+// Those signs are not in code page 936, so they cannot be confused with real characters.
+//
+// Encoding maps each character to its one or two bytes; a character that code page 936 cannot
+// hold is reported, never replaced by "?".
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <string>
+
+namespace talvo::cp936 {
+
+QString decode(const std::string& bytes);
+
+// The bytes of a text, or nothing when a character of it cannot be encoded.
+std::optional<std::string> encode(QStringView text);
+
+// Bytes that one character takes (1 or 2), or 0 when code page 936 cannot hold it.
+int encodedLength(QChar c);
+
+// The index of the first character that cannot be encoded, or -1 when all can.
+qsizetype firstUnencodable(QStringView text);
+
+// Bytes that the text takes; characters that cannot be encoded count for nothing.
+int byteLength(QStringView text);
+
+}  // namespace talvo::cp936
