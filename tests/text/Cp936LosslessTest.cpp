@@ -1,0 +1,107 @@
+// Whatever bytes a field holds, decoding and encoding again must give them back unchanged, so
+// that saving a file the user did not edit never alters it.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "Cp936.h"
+
+namespace talvo::cp936 {
+namespace {
+
+std::string hex(const std::string& bytes) { return QByteArray::fromStdString(bytes).toHex(' ').toStdString(); }
+
+// What is wrong with the decoded text of bytes without a zero byte, or an empty string when all is
+// well: it must encode back to the same bytes and show no control character (no line break
+// either), no replacement character, and no "?" that was not in the bytes.
+std::string checkRoundTrip(const std::string& bytes) {
+    const QString text = decode(bytes);
+    const auto encoded = encode(text);
+    if (!encoded) return "cannot encode the decoded text at " + std::to_string(firstUnencodable(text));
+    if (*encoded != bytes) return "encodes back to " + hex(*encoded);
+    if (byteLength(text) != static_cast<int>(bytes.size())) return "byteLength " + std::to_string(byteLength(text));
+    qsizetype questionMarks = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0)) return "decodes to control character " + std::to_string(u);
+        if (u == 0xFFFD) return "decodes to U+FFFD";
+        if (u == u'?') ++questionMarks;
+    }
+    if (questionMarks != static_cast<qsizetype>(std::count(bytes.begin(), bytes.end(), '?')))
+        return "decodes to a \"?\" of its own";
+    return {};
+}
+
+// Collects the first few failures of a long run, so that a broken converter does not flood the log.
+class Failures {
+public:
+    void check(const std::string& bytes, const std::string& problem) {
+        if (problem.empty()) return;
+        if (++count_ <= 10) report_ += "\n  " + hex(bytes) + ": " + problem;
+    }
+    bool none() const { return count_ == 0; }
+    std::string report() const { return std::to_string(count_) + " failing:" + report_; }
+
+private:
+    long count_ = 0;
+    std::string report_;
+};
+
+TEST(Cp936Lossless, RandomBytesRoundTrip) {
+    std::mt19937 random(936);
+    std::uniform_int_distribution<int> length(0, 200);
+    std::uniform_int_distribution<int> kind(0, 99);
+    std::uniform_int_distribution<int> high(0x80, 0xFF);
+    std::uniform_int_distribution<int> low(0x01, 0x7F);
+    // Bytes next to the edges of the lead and trail ranges, and the ones that show as signs.
+    const std::string awkward = "\x01\x09\x0A\x0D\x1F\x3F\x40\x7E\x7F\x80\x81\xA0\xA1\xFE\xFF";
+    std::uniform_int_distribution<std::size_t> pick(0, awkward.size() - 1);
+
+    Failures failures;
+    for (int run = 0; run < 20000; ++run) {
+        std::string bytes(static_cast<std::size_t>(length(random)), ' ');
+        for (char& b : bytes) {
+            const int k = kind(random);
+            b = static_cast<char>(k < 60 ? high(random) : k < 85 ? low(random) : awkward[pick(random)]);
+        }
+        failures.check(bytes, checkRoundTrip(bytes));
+    }
+    EXPECT_TRUE(failures.none()) << failures.report();
+}
+
+// Every byte and every pair of bytes at the start, in the middle and at the end of a field of
+// each width the plug-in uses, the rest of the field filled with "A".
+TEST(Cp936Lossless, EveryByteAndPairInEveryFieldWidth) {
+    Failures failures;
+    for (const int width : {26, 28, 38, 40, 160}) {
+        for (const int at : {0, width / 2, width - 2}) {
+            std::string bytes(static_cast<std::size_t>(width), 'A');
+            for (int pair = 0; pair < 0x10000; ++pair) {
+                bytes[at] = static_cast<char>(pair >> 8);
+                bytes[at + 1] = static_cast<char>(pair & 0xFF);
+                if (bytes[at] != 0 && bytes[at + 1] != 0) {
+                    failures.check(bytes, checkRoundTrip(bytes));
+                } else {
+                    // A zero byte shows as its sign, which is never written back.
+                    const QString text = decode(bytes);
+                    if (!text.contains(QChar(0x2400))) failures.check(bytes, "zero byte not shown");
+                    else if (encode(text)) failures.check(bytes, "zero byte encoded");
+                }
+            }
+        }
+        for (const int at : {0, width / 2, width - 1}) {
+            std::string bytes(static_cast<std::size_t>(width), 'A');
+            for (int b = 0x01; b <= 0xFF; ++b) {
+                bytes[at] = static_cast<char>(b);
+                failures.check(bytes, checkRoundTrip(bytes));
+            }
+        }
+    }
+    EXPECT_TRUE(failures.none()) << failures.report();
+}
+
+}  // namespace
+}  // namespace talvo::cp936
