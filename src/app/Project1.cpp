@@ -1,9 +1,18 @@
+// Start-up: the application, its title, the one window, the event loop.
 #include <QApplication>
-#include <QWidget>
+
+#include "AppLook.h"
+#include "Messages.h"
+#include "Unit1.h"
+#include "UserDialogs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.show();
+    QApplication::setApplicationName(talvo::kApplicationTitle);
+    QApplication::setWindowIcon(talvo::appIcon());
+    talvo::QtUserDialogs dialogs;
+    talvo::TForm1 form(dialogs);
+    dialogs.setParent(&form);
+    form.show();
     return app.exec();
 }

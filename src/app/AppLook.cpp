@@ -1,0 +1,83 @@
+#include "AppLook.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QPixmap>
+#include <QWidget>
+
+namespace talvo {
+namespace {
+
+QString cjkFamily() {
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const QString& preferred : {QStringLiteral("NSimSun"), QStringLiteral("新宋体"),
+                                         QStringLiteral("Noto Sans Mono CJK SC"),
+                                         QStringLiteral("Noto Sans CJK SC")})
+            if (families.contains(preferred)) return preferred;
+        const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+        for (const QString& f : chinese)
+            if (QFontDatabase::isFixedPitch(f)) return f;
+        return chinese.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family()
+                                 : chinese.first();
+    }();
+    return family;
+}
+
+}  // namespace
+
+QFont memoFont(int pixels) {
+    QFont font(cjkFamily());
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QFont windowFont() {
+    QFont font = QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))
+                     ? QFont(QStringLiteral("MS Sans Serif"))
+                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(11);
+    return font;
+}
+
+void useMenuColour(QWidget* widget) {
+    QPalette palette = widget->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    widget->setPalette(palette);
+}
+
+// A memo card with a folded corner and four lines, the top one in the accent colour.
+QIcon appIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 64.0, size / 64.0);
+        QPainterPath card;
+        card.moveTo(8, 4);
+        card.lineTo(44, 4);
+        card.lineTo(56, 16);
+        card.lineTo(56, 60);
+        card.lineTo(8, 60);
+        card.closeSubpath();
+        painter.setPen(QPen(QColor(0x2b, 0x4c, 0x7e), 3));
+        painter.setBrush(QColor(0xfd, 0xf6, 0xd8));
+        painter.drawPath(card);
+        painter.setBrush(QColor(0xe8, 0xd9, 0x9c));
+        painter.drawPolygon(QPolygonF({QPointF(44, 4), QPointF(44, 16), QPointF(56, 16)}));
+        painter.setPen(QPen(QColor(0xd0, 0x3a, 0x2f), 5, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(16, 22), QPointF(36, 22));
+        painter.setPen(QPen(QColor(0x2b, 0x4c, 0x7e), 4, Qt::SolidLine, Qt::RoundCap));
+        for (const int y : {33, 42, 51}) painter.drawLine(QPointF(16, y), QPointF(48, y));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+}  // namespace talvo

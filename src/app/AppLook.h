@@ -1,0 +1,22 @@
+#pragma once
+// Fonts, colours and the icon of the window. Sizes are in pixels, so that Qt's high-DPI
+// scaling keeps the pixel layout on any screen.
+
+#include <QFont>
+#include <QIcon>
+
+class QWidget;
+
+namespace talvo {
+
+// NSimSun where the system has it, else a monospaced CJK font it has, at `pixels` high.
+QFont memoFont(int pixels);
+// The window's own font: MS Sans Serif where present, else the system's, 11 pixels high.
+QFont windowFont();
+// Paints a box's background in the palette's menu colour (its window colour here), so that a
+// dark palette stays legible.
+void useMenuColour(QWidget* widget);
+// The program's icon, drawn here at the usual sizes.
+QIcon appIcon();
+
+}  // namespace talvo

@@ -1,0 +1,139 @@
+#include "MemoEdit.h"
+
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "Cp936.h"
+#include "MemoLines.h"
+
+namespace talvo {
+
+MemoEdit::MemoEdit(int lineWidthBytes, QWidget* parent)
+    : QPlainTextEdit(parent), lineWidth_(lineWidthBytes) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);  // lines are wrapped by bytes, not by pixels
+    connect(document(), &QTextDocument::contentsChange, this, &MemoEdit::noteEditedRange);
+    connect(this, &QPlainTextEdit::textChanged, this, &MemoEdit::userEdited);
+}
+
+int MemoEdit::lineCount() const {
+    const int blocks = document()->blockCount();
+    return document()->lastBlock().length() <= 1 ? blocks - 1 : blocks;
+}
+
+QString MemoEdit::line(int index) const { return document()->findBlockByNumber(index).text(); }
+
+int MemoEdit::caretLine() const {
+    return document()->findBlock(textCursor().selectionEnd()).blockNumber();
+}
+
+void MemoEdit::addLine(const QString& text) {
+    {
+        QScopedValueRollback guard(editingFromCode_, true);
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        const bool lastLineEmpty = document()->lastBlock().length() <= 1;
+        cursor.insertText((lastLineEmpty ? QString() : QStringLiteral("\n")) +
+                          wrapLine(text, lineWidth_).join(u'\n') + u'\n');
+    }
+    emit changed();
+}
+
+void MemoEdit::deleteLine(int index) {
+    const QTextBlock block = document()->findBlockByNumber(index);
+    if (!block.isValid()) return;
+    {
+        QScopedValueRollback guard(editingFromCode_, true);
+        QTextCursor cursor(document());
+        if (block.next().isValid()) {
+            cursor.setPosition(block.position());
+            cursor.setPosition(block.next().position(), QTextCursor::KeepAnchor);
+        } else {
+            cursor.setPosition(qMax(0, block.position() - 1));
+            cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        }
+        cursor.removeSelectedText();
+    }
+    emit changed();
+}
+
+void MemoEdit::keepFirstLines(int count) {
+    const QTextBlock first = document()->findBlockByNumber(count);
+    if (!first.isValid()) return;
+    {
+        QScopedValueRollback guard(editingFromCode_, true);
+        QTextCursor cursor(document());
+        cursor.setPosition(first.position());
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    emit changed();
+}
+
+void MemoEdit::clearLines() {
+    QScopedValueRollback guard(editingFromCode_, true);
+    clear();
+}
+
+void MemoEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseReleaseEvent(event);
+    emit clicked();
+}
+
+void MemoEdit::keyReleaseEvent(QKeyEvent* event) {
+    QPlainTextEdit::keyReleaseEvent(event);
+    emit keyReleased();
+}
+
+void MemoEdit::noteEditedRange(int position, int /*removed*/, int added) {
+    if (editingFromCode_) return;
+    editStart_ = editStart_ < 0 ? position : qMin(editStart_, position);
+    editEnd_ = qMax(editEnd_, position + added);
+}
+
+void MemoEdit::userEdited() {
+    if (editingFromCode_ || editStart_ < 0) return;
+    {
+        QScopedValueRollback guard(editingFromCode_, true);
+        const int end = qMin(editEnd_, document()->characterCount() - 1);
+        const int firstBlock = document()->findBlock(editStart_).blockNumber();
+        const int lastBlock = document()->findBlock(end).blockNumber();
+        editStart_ = editEnd_ = -1;
+        dropUnencodable(document()->findBlockByNumber(firstBlock).position(), end);
+        wrapLines(firstBlock, lastBlock);
+    }
+    emit changed();
+}
+
+void MemoEdit::dropUnencodable(int from, int to) {
+    QTextCursor cursor(document());
+    cursor.joinPreviousEditBlock();
+    for (int position = to - 1; position >= from; --position) {
+        const QChar c = document()->characterAt(position);
+        if (c == QChar::ParagraphSeparator || cp936::encodedLength(c) > 0) continue;
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+}
+
+void MemoEdit::wrapLines(int fromBlock, int toBlock) {
+    QTextCursor cursor(document());
+    cursor.joinPreviousEditBlock();
+    // From the last block back, so that the numbers of the blocks still to do stay valid.
+    for (int number = qMin(toBlock, document()->blockCount() - 1); number >= fromBlock; --number) {
+        const QTextBlock block = document()->findBlockByNumber(number);
+        const QStringList pieces = wrapLine(block.text(), lineWidth_);
+        int position = block.position();
+        for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+            position += static_cast<int>(pieces[i].size());
+            cursor.setPosition(position);
+            cursor.insertBlock();
+            ++position;
+        }
+    }
+    cursor.endEditBlock();
+}
+
+}  // namespace talvo

@@ -1,0 +1,59 @@
+#pragma once
+// A multi-line box whose lines are the memo's lines (see MemoLines.h) and whose change signal
+// follows the rules the window's handlers rely on:
+//   - a user's edit (typing, pasting, cutting, undoing) is one change; before it is announced,
+//     characters that code page 936 cannot hold are taken out again and lines longer than the
+//     line width are wrapped into real lines, so the document's blocks are exactly the lines;
+//   - adding or deleting one line from code is one change, announced before the call returns;
+//   - clearing from code is no change.
+// Qt's own textChanged fires on every document edit, including our own; it is only listened to
+// while no edit of ours is under way.
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+namespace talvo {
+
+class MemoEdit : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit MemoEdit(int lineWidthBytes, QWidget* parent = nullptr);
+
+    // Lines as counted by the handlers: an empty last line is not counted.
+    int lineCount() const;
+    QString line(int index) const;
+    // The line holding the end of the selection, from 0.
+    int caretLine() const;
+
+    // Appends the text followed by a line break (wrapped if it is too long): one change.
+    void addLine(const QString& text);
+    // Removes line `index` with its line break: one change.
+    void deleteLine(int index);
+    // Removes every line from `count` on at once: one change.
+    void keepFirstLines(int count);
+    // Empties the box: no change.
+    void clearLines();
+
+signals:
+    void changed();
+    void clicked();
+    void keyReleased();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void noteEditedRange(int position, int removed, int added);
+    void userEdited();
+    void dropUnencodable(int from, int to);
+    void wrapLines(int fromBlock, int toBlock);
+
+    int lineWidth_;
+    bool editingFromCode_ = false;
+    int editStart_ = -1;  // the span touched by the user's edit, while one is reported
+    int editEnd_ = -1;
+};
+
+}  // namespace talvo
