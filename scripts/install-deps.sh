@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config
+  g++ cmake make
   qt6-base-dev            # Qt 6 Widgets, Qt Test and the offscreen platform
   libgtest-dev libgmock-dev
   fonts-noto-cjk          # a CJK font, so that Chinese never shows as boxes
