@@ -243,8 +243,9 @@ NameSink TForm1::projectList() {
             [this](const Bytes& name) { xiangmuTxt->addLine(cp936::decode(name)); }};
 }
 
-Bytes TForm1::boxBytes(const QLineEdit* box) const {
-    if (auto bytes = cp936::encode(box->text())) return *bytes;
+// Boxes only take characters that code page 936 holds, so this fails only on a fault of ours.
+Bytes TForm1::textBytes(const QString& text) {
+    if (auto bytes = cp936::encode(text)) return *bytes;
     throw std::runtime_error("Text not representable in code page 936");
 }
 
@@ -317,7 +318,7 @@ void TForm1::djhtxtChange() {
 void TForm1::usrbutClick() {
     report([this] {
         if (filetxt->text().isEmpty()) return dialogs_.information(kChoosePluginFirst);
-        const Bytes t = boxBytes(ntrusrtxt);
+        const Bytes t = textBytes(ntrusrtxt->text());
         if (isBlank(t)) plugin().blankMenuSuffix(t);
         if (t.empty()) return;
         plugin().writeMenuSuffix(t);
@@ -331,7 +332,7 @@ void TForm1::listNumbutClick() {
     report([this] {
         // A negative count would be stored as its low byte, far past the plug-in's 47 projects.
         if (parseWholeNumber(gameNumTxt->text()).value_or(0) < 0) return dialogs_.information(kNegativeCount);
-        const Bytes t = boxBytes(titleTxt);
+        const Bytes t = textBytes(titleTxt->text());
         if (isBlank(t)) plugin().blankMenuTitle(t);
         if (!t.empty()) plugin().writeMenuTitle(t);
         plugin().writeProjectCount([this] { return toWholeNumber(gameNumTxt->text()); });
@@ -351,7 +352,7 @@ bool TForm1::refusesIndexOutsideSlots() {
 
 void TForm1::xiangmuButClick() {
     report([this] {
-        const Bytes name = boxBytes(gameNameTxt);
+        const Bytes name = textBytes(gameNameTxt->text());
         if (isBlank(name)) return dialogs_.information(kNameMustNotBeBlank);
         if (refusesIndexOutsideSlots()) return;
         plugin().writeProjectNameAndRereadNames([this] { return toWholeNumber(djhtxt->text()); }, name,
@@ -369,7 +370,7 @@ void TForm1::memoButClick() {
             for (int i = n % kLinesPerPage; i < kLinesPerPage; ++i) NRtxt->addLine(QString());
         const int k = (n + kLinesPerPage - 1) / kLinesPerPage;
         std::vector<Bytes> lines;
-        for (int i = 0; i < k * kLinesPerPage; ++i) lines.push_back(cp936::encode(NRtxt->line(i)).value_or(Bytes()));
+        for (int i = 0; i < k * kLinesPerPage; ++i) lines.push_back(textBytes(NRtxt->line(i)));
         plugin().writeMemo([this] { return toWholeNumber(djhtxt->text()); }, packMemo(lines));
         dialogs_.information(kWriteDone);
     });

@@ -94,7 +94,7 @@ private:
     void report(Steps&& steps);
     PluginFile plugin() const;
     NameSink projectList();
-    Bytes boxBytes(const QLineEdit* box) const;
+    static Bytes textBytes(const QString& text);
     void refreshPositionLine();
     void limitMemoLines();
     bool refusesIndexOutsideSlots();
