@@ -45,11 +45,12 @@ public:
     }
 
     // Fails, before anything is written, unless every [offset, offset + width) lies inside the file.
+    // An empty span writes nothing, so it needs no room.
     void requireInside(std::initializer_list<std::pair<Offset, std::size_t>> spans) {
         std::int64_t length = 0;
         check(api_.size(handle_, length));
         for (const auto& [offset, width] : spans)
-            if (offset < 0 || offset + static_cast<std::int64_t>(width) > length)
+            if (width != 0 && (offset < 0 || offset + static_cast<std::int64_t>(width) > length))
                 throw PluginError(kTooShortText);
     }
 

@@ -1,5 +1,6 @@
 #include "PluginImage.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -8,8 +9,13 @@
 namespace talvo::imagegen {
 namespace {
 
+// Writes a field's bytes; the part of a field that lies past the end of a short image is left out,
+// so the image keeps the length asked for.
 void put(Bytes& image, Offset offset, const Bytes& bytes) {
-    image.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
+    const auto at = static_cast<std::size_t>(offset);
+    if (at >= image.size()) return;
+    const std::size_t n = std::min(bytes.size(), image.size() - at);
+    image.replace(at, n, bytes, 0, n);
 }
 
 }  // namespace
