@@ -40,18 +40,15 @@ void MemoEdit::addLine(const QString& text) {
 }
 
 void MemoEdit::deleteLine(int index) {
+    if (index < 0 || index >= lineCount()) return;
     const QTextBlock block = document()->findBlockByNumber(index);
-    if (!block.isValid()) return;
     {
         QScopedValueRollback guard(editingFromCode_, true);
         QTextCursor cursor(document());
-        if (block.next().isValid()) {
-            cursor.setPosition(block.position());
-            cursor.setPosition(block.next().position(), QTextCursor::KeepAnchor);
-        } else {
-            cursor.setPosition(qMax(0, block.position() - 1));
-            cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-        }
+        // The last line has no break of its own: only its text goes, and the break before it stays.
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.next().isValid() ? block.next().position() : block.position() + block.length() - 1,
+                           QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     }
     emit changed();

@@ -28,7 +28,9 @@ public:
 
     // Appends the text followed by a line break (wrapped if it is too long): one change.
     void addLine(const QString& text);
-    // Removes line `index` with its line break: one change.
+    // Removes line `index` with the line break that ends it: one change. The last line has none, so
+    // the break before it stays and the memo then ends with an empty (uncounted) line, as it does
+    // after keepFirstLines. An index past the counted lines changes nothing.
     void deleteLine(int index);
     // Removes every line from `count` on at once: one change.
     void keepFirstLines(int count);
