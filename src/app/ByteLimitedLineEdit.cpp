@@ -22,14 +22,19 @@ public:
         const int limit = qMax(edit_->maxBytes(), cp936::byteLength(edit_->textBeforeEdit()));
         if (cp936::byteLength(input) <= limit) return Acceptable;
 
-        // The inserted text lies between what the edit left unchanged at both ends.
+        // The inserted text lies between what the edit left unchanged at both ends. It ends at the
+        // caret, so the text after the caret is the unchanged end; matching characters alone could
+        // take the end of the inserted text for it (pasting "bXb" before "b").
         const QString& before = edit_->textBeforeEdit();
+        qsizetype tail = input.size() - pos;
+        if (tail < 0 || tail > before.size() || QStringView(before).right(tail) != QStringView(input).right(tail)) {
+            tail = 0;
+            while (tail < before.size() && tail < input.size() &&
+                   before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
+                ++tail;
+        }
         qsizetype head = 0;
-        while (head < before.size() && head < input.size() && before[head] == input[head]) ++head;
-        qsizetype tail = 0;
-        while (tail < before.size() - head && tail < input.size() - head &&
-               before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
-            ++tail;
+        while (head < before.size() - tail && head < input.size() - tail && before[head] == input[head]) ++head;
         QString inserted = input.mid(head, input.size() - head - tail);
         const int kept = cp936::byteLength(input) - cp936::byteLength(inserted);
         while (!inserted.isEmpty() && kept + cp936::byteLength(inserted) > limit) inserted.chop(1);
