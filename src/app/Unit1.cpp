@@ -84,6 +84,9 @@ MemoEdit* memo(QWidget* parent, const char* name, const QStringList& lines, cons
                int fontPixels) {
     auto* m = place(new MemoEdit(kLineWidth, parent), name, rect, fontPixels);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Lines never pass 40 bytes, which fit the box's width: no sideways scrolling, as with wrapping.
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->document()->setDocumentMargin(2);
     m->setTabChangesFocus(true);
     for (const QString& line : lines) m->addLine(line);
     m->moveCursor(QTextCursor::Start);
