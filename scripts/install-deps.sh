@@ -6,6 +6,8 @@ packages=(
   g++ cmake make
   qt6-base-dev            # Qt 6 Widgets, Qt Test and the offscreen platform
   libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev  # the sanitizer build and the fuzz targets
+  valgrind
   fonts-noto-cjk          # a CJK font, so that Chinese never shows as boxes
   "$@"
 )

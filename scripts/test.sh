@@ -1,7 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test headless.
+# Installs what is missing, builds and runs every test headless: once in the normal build
+# (./build), once built with clang under AddressSanitizer and UndefinedBehaviorSanitizer with the
+# fuzz targets (./build-sanitize). Ends with the figures the proof tests printed and the totals.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --timeout 600
+
+normal=${BUILD_DIR:-build}
+sanitized=${SANITIZE_BUILD_DIR:-build-sanitize}
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+status=0
+
+run_tests() {
+  ctest --test-dir "$1" --output-on-failure --timeout 900 | tee -a "$summary"
+  return "${PIPESTATUS[0]}"
+}
+
+BUILD_DIR=$normal scripts/build.sh
+run_tests "$normal" || status=1
+
+BUILD_DIR=$sanitized scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTALVO_SANITIZE=ON -DTALVO_FUZZ=ON
+run_tests "$sanitized" || status=1
+
+echo
+echo "Figures of the proof (normal build, then sanitizer build):"
+for dir in "$normal" "$sanitized"; do
+  grep -h -o 'figure: .*' "$dir/Testing/Temporary/LastTest.log" 2>/dev/null | sed 's/^/  /' || true
+done
+# ctest's "N% tests passed, F tests failed out of T" of both runs, added up.
+awk '/tests passed, [0-9]+ tests? failed out of/ { failed += $4; total += $NF }
+     END { printf "all builds: %d passed, %d failed\n", total - failed, failed }' "$summary"
+exit $status

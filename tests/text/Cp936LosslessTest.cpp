@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -70,18 +71,21 @@ TEST(Cp936Lossless, RandomBytesRoundTrip) {
         failures.check(bytes, checkRoundTrip(bytes));
     }
     EXPECT_TRUE(failures.none()) << failures.report();
+    std::printf("figure: 20000 random byte strings decoded and encoded back\n");
 }
 
 // Every byte and every pair of bytes at the start, in the middle and at the end of a field of
 // each width the plug-in uses, the rest of the field filled with "A".
 TEST(Cp936Lossless, EveryByteAndPairInEveryFieldWidth) {
     Failures failures;
+    long patterns = 0;
     for (const int width : {26, 28, 38, 40, 160}) {
         for (const int at : {0, width / 2, width - 2}) {
             std::string bytes(static_cast<std::size_t>(width), 'A');
             for (int pair = 0; pair < 0x10000; ++pair) {
                 bytes[at] = static_cast<char>(pair >> 8);
                 bytes[at + 1] = static_cast<char>(pair & 0xFF);
+                ++patterns;
                 if (bytes[at] != 0 && bytes[at + 1] != 0) {
                     failures.check(bytes, checkRoundTrip(bytes));
                 } else {
@@ -96,11 +100,13 @@ TEST(Cp936Lossless, EveryByteAndPairInEveryFieldWidth) {
             std::string bytes(static_cast<std::size_t>(width), 'A');
             for (int b = 0x01; b <= 0xFF; ++b) {
                 bytes[at] = static_cast<char>(b);
+                ++patterns;
                 failures.check(bytes, checkRoundTrip(bytes));
             }
         }
     }
     EXPECT_TRUE(failures.none()) << failures.report();
+    std::printf("figure: %ld byte patterns swept through decode and encode\n", patterns);
 }
 
 }  // namespace
