@@ -1,0 +1,214 @@
+// The memo box and the count box while the user works in them: the position line, the 396-line
+// limit, lines wrapped at 40 bytes, characters outside the code page, and the 47-project cap.
+
+#include "FormFixture.h"
+
+using namespace talvo;
+using namespace talvo::formtest;
+
+namespace {
+
+const QString kAtMost396 = QStringLiteral("总行数不能超过396行！");
+
+// A window with a plug-in chosen and project 5 (20 lines) selected.
+struct Project5 {
+    Project5() {
+        imagegen::ImageContent content;
+        content.projectCount = 6;
+        for (int p = 1; p <= 6; ++p)
+            content.projects[p] = project(QStringLiteral("game %1").arg(p), numbered(QStringLiteral("m%1 ").arg(p), 4 * p));
+        window.choose(window.plugin("a.plg", imagegen::makeImage(content)));
+        window.select(QStringLiteral("5"));
+        window.dialogs.take();
+    }
+    Window window;
+    TForm1& form = window.form;
+};
+
+}  // namespace
+
+class FormMemoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // "当前行<caret line> (当前为<index box>项目 总<lines>行 共<12-line screens>页)"
+    void positionLine_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<QString>("caption");
+        const auto lines = [](int n) { return numbered("x", n).join(u'\n'); };
+        QTest::newRow("20 lines, line 3") << lines(20) << 2 << QStringLiteral("当前行3 (当前为5项目 总20行 共2页)");
+        QTest::newRow("12 lines") << lines(12) << 11 << QStringLiteral("当前行12 (当前为5项目 总12行 共1页)");
+        QTest::newRow("13 lines") << lines(13) << 0 << QStringLiteral("当前行1 (当前为5项目 总13行 共2页)");
+        QTest::newRow("24 lines") << lines(24) << 23 << QStringLiteral("当前行24 (当前为5项目 总24行 共2页)");
+        QTest::newRow("25 lines") << lines(25) << 24 << QStringLiteral("当前行25 (当前为5项目 总25行 共3页)");
+        QTest::newRow("0 lines") << "" << 0 << QStringLiteral("当前行1 (当前为5项目 总0行 共0页)");
+        QTest::newRow("12 lines, on the empty last one")
+            << lines(12) + "\n" << 12 << QStringLiteral("当前行13 (当前为5项目 总12行 共1页)");
+        QTest::newRow("a wrapped line is two") << QString(50, u'w') << 1 << QStringLiteral("当前行2 (当前为5项目 总2行 共1页)");
+        QTest::newRow("396 lines") << lines(396) << 395 << QStringLiteral("当前行396 (当前为5项目 总396行 共33页)");
+    }
+
+    void positionLine() {
+        QFETCH(QString, pasted);
+        QFETCH(int, clicked);
+        QFETCH(QString, caption);
+        Project5 window;
+        click(window.form.memoCleanBut);
+        if (!pasted.isEmpty()) paste(window.form.NRtxt, pasted);
+        clickLine(window.form.NRtxt, clicked);
+        QCOMPARE(window.form.xianshi->text(), caption);
+        QVERIFY(window.window.dialogs.boxes.isEmpty());
+    }
+
+    // The line follows loading, clicks and keys; clearing the memo leaves it until the next event.
+    void positionLineFollowsTheMemo() {
+        Project5 window;
+        TForm1& form = window.form;
+        QVERIFY2(form.xianshi->text().endsWith(QStringLiteral(" (当前为5项目 总20行 共2页)")), qPrintable(form.xianshi->text()));
+        clickLine(form.NRtxt, 0);
+        QCOMPARE(form.xianshi->text(), QStringLiteral("当前行1 (当前为5项目 总20行 共2页)"));
+        press(form.NRtxt, Qt::Key_Down);
+        press(form.NRtxt, Qt::Key_Down);
+        QCOMPARE(form.xianshi->text(), QStringLiteral("当前行3 (当前为5项目 总20行 共2页)"));
+        click(form.memoCleanBut);
+        QCOMPARE(form.xianshi->text(), QStringLiteral("当前行3 (当前为5项目 总20行 共2页)"));
+        type(form.NRtxt, QStringLiteral("a\nb"));
+        QCOMPARE(form.xianshi->text(), QStringLiteral("当前行2 (当前为5项目 总2行 共1页)"));
+        window.window.select(QStringLiteral("2"));
+        QVERIFY2(form.xianshi->text().endsWith(QStringLiteral(" (当前为2项目 总8行 共1页)")), qPrintable(form.xianshi->text()));
+    }
+
+    // Past 396 lines: up to four lines too many are reported and removed one by one, a larger
+    // excess is cut at once after one message; the memo keeps its first 396 lines.
+    void atMost396Lines_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<QStringList>("pasted");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("396") << QStringList() << false << numbered("L", 396) << 0;
+        QTest::newRow("397") << QStringList() << false << numbered("L", 397) << 1;
+        QTest::newRow("400") << QStringList() << false << numbered("L", 400) << 4;
+        QTest::newRow("401") << QStringList() << false << numbered("L", 401) << 1;
+        QTest::newRow("100000") << QStringList() << false << numbered("L", 100000) << 1;
+        QTest::newRow("3 at the end of 394") << numbered("E", 394) << false << numbered("P", 3) << 1;
+        QTest::newRow("3 at the start of 394") << numbered("E", 394) << true << numbered("P", 3) << 1;
+        QTest::newRow("wrapped lines count") << numbered("E", 394) << false << QStringList{QString(130, u'w')} << 2;
+    }
+
+    void atMost396Lines() {
+        QFETCH(QStringList, before);
+        QFETCH(bool, atStart);
+        QFETCH(QStringList, pasted);
+        QFETCH(int, messages);
+        Project5 window;
+        TForm1& form = window.form;
+        click(form.memoCleanBut);
+        if (!before.isEmpty()) paste(form.NRtxt, before.join(u'\n') + u'\n');
+        QVERIFY(window.window.dialogs.boxes.isEmpty());
+        if (atStart) press(form.NRtxt, Qt::Key_Home, Qt::ControlModifier);
+        paste(form.NRtxt, pasted.join(u'\n') + (atStart ? "\n" : ""));
+
+        QCOMPARE(window.window.dialogs.informationTexts(), QStringList(messages, kAtMost396));
+        QStringList expected = atStart ? pasted + before : before + pasted;
+        if (pasted.size() == 1 && pasted[0].size() > 40)  // the wrapped pieces
+            expected = before + QStringList{QString(40, u'w'), QString(40, u'w'), QString(40, u'w'), QString(10, u'w')};
+        QCOMPARE(linesOf(form.NRtxt), expected.mid(0, 396));
+        QVERIFY2(form.xianshi->text().contains(QStringLiteral("总%1行").arg(qMin(396, int(expected.size())))),
+                 qPrintable(form.xianshi->text()));
+    }
+
+    // Enter at the end of the 396th line makes an empty last line, which is not counted; each
+    // character typed on it is reported once and removed, the line break staying.
+    void enterAfterThe396thLine() {
+        Project5 window;
+        TForm1& form = window.form;
+        click(form.memoCleanBut);
+        paste(form.NRtxt, numbered("L", 396).join(u'\n'));
+        press(form.NRtxt, Qt::Key_End, Qt::ControlModifier);
+        press(form.NRtxt, Qt::Key_Return);
+        QVERIFY(window.window.dialogs.boxes.isEmpty());
+        QCOMPARE(form.NRtxt->lineCount(), 396);
+        QVERIFY(form.xianshi->text().contains(QStringLiteral("总396行")));
+        type(form.NRtxt, QStringLiteral("x"));
+        QCOMPARE(window.window.dialogs.informationTexts(), QStringList{kAtMost396});
+        QCOMPARE(form.NRtxt->toPlainText(), numbered("L", 396).join(u'\n') + u'\n');
+        type(form.NRtxt, QStringLiteral("y"));
+        QCOMPARE(window.window.dialogs.informationTexts(), QStringList(2, kAtMost396));
+        QCOMPARE(form.NRtxt->toPlainText(), numbered("L", 396).join(u'\n') + u'\n');
+        QVERIFY(form.xianshi->text().contains(QStringLiteral("总396行")));
+    }
+
+    // Lines are wrapped as they are typed: at the last space that keeps 40 bytes (the space
+    // ending the first piece), else after the last whole character that fits.
+    void typingPast40Bytes_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("lines");
+        const QString han = QStringLiteral("中文测试中文测试中文测试中文测试中文测试中");
+        QTest::newRow("45 letters") << QString(45, u'a') << QStringList{QString(40, u'a'), QString(5, u'a')};
+        QTest::newRow("words") << "hello world hello world hello world hello world "
+                               << QStringList{"hello world hello world hello world ", "hello world "};
+        QTest::newRow("a space at byte 40 stays first") << QString(39, u'a') + " bc"
+                                                        << QStringList{QString(39, u'a') + " ", "bc"};
+        QTest::newRow("21 Chinese characters") << han << QStringList{han.left(20), han.right(1)};
+        QTest::newRow("odd bytes before Chinese") << "a" + han.left(20) << QStringList{"a" + han.left(19), han.mid(19, 1)};
+        QTest::newRow("40 bytes exactly") << "ab" + han.left(19) << QStringList{"ab" + han.left(19)};
+    }
+
+    void typingPast40Bytes() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, lines);
+        Project5 window;
+        click(window.form.memoCleanBut);
+        type(window.form.NRtxt, typed);
+        QCOMPARE(linesOf(window.form.NRtxt), lines);
+        QVERIFY(window.form.xianshi->text().contains(QStringLiteral("总%1行").arg(lines.size())));
+    }
+
+    // Characters code page 936 cannot hold never get into the memo.
+    void memoRefusesCharactersOutsideTheCodePage() {
+        Project5 window;
+        MemoEdit* memo = window.form.NRtxt;
+        click(window.form.memoCleanBut);
+        type(memo, QStringLiteral("a😀b\n"));
+        commit(memo, QStringLiteral("中😀文\n"));
+        paste(memo, QStringLiteral("x😀y\n😀"));
+        QCOMPARE(linesOf(memo), (QStringList{"ab", QStringLiteral("中文"), "xy"}));
+        QVERIFY(window.window.dialogs.boxes.isEmpty());
+    }
+
+    // The count box caps a value above 47 at "47" after its message (shown while the box still
+    // holds the typed value); a text that is no number is reported and stays.
+    void countBoxTyping_data() {
+        QTest::addColumn<QString>("keys");  // empty: select all and Delete
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("text");
+        const QString max47 = QStringLiteral("项目主菜单最多显示47行数据！");
+        QTest::newRow("50") << "50" << QStringList{"50: " + max47} << "47";
+        QTest::newRow("99") << "99" << QStringList{"99: " + max47} << "47";
+        QTest::newRow("48") << "48" << QStringList{"48: " + max47} << "47";
+        QTest::newRow("47") << "47" << QStringList() << "47";
+        QTest::newRow("x9, hexadecimal") << "x9" << QStringList{"x: 'x' is not a valid integer value."} << "x9";
+        QTest::newRow("deleted") << "" << QStringList{": '' is not a valid integer value."} << "";
+        QTest::newRow("ab") << "ab" << QStringList{"a: 'a' is not a valid integer value.", "ab: 'ab' is not a valid integer value."} << "ab";
+    }
+
+    void countBoxTyping() {
+        QFETCH(QString, keys);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, text);
+        Project5 window;
+        ByteLimitedLineEdit* count = window.form.gameNumTxt;
+        QStringList seen;
+        window.window.watched.onBox = [&](const QString& message) { seen << count->text() + ": " + message; };
+        click(count);
+        QCOMPARE(count->selectedText(), QStringLiteral("6"));
+        if (keys.isEmpty()) press(count, Qt::Key_Delete);
+        else type(count, keys);
+        QCOMPARE(seen, boxes);
+        QCOMPARE(count->text(), text);
+    }
+};
+
+QTEST_MAIN(FormMemoTest)
+#include "FormMemoTest.moc"
