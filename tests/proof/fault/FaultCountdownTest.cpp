@@ -1,0 +1,663 @@
+// Fault countdown through the window: every command that touches the plug-in runs again and again
+// with the Nth file call failing, for every N from the first call to one past the last, once with
+// that call alone failing and once with every call from it on failing, for each kind of failure
+// that matters (a missing file, no rights, a full disk, an I/O error, a short read, a short write,
+// a failing close).
+//
+// After each run: the failure reached the user in the error box and no completion message was
+// shown (or, when nothing failed, the command completed); the file kept its length; no byte
+// outside the command's own fields changed, and each byte at its fields is either the old or the
+// new one - exactly those of the writes made before the failing call; every file opened was
+// closed and no descriptor is left open; and the same command, run again without failures,
+// completes and leaves the expected bytes and boxes.
+
+#include <QFile>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include "ByteLimitedLineEdit.h"
+#include "CountdownFileApi.h"
+#include "Cp936.h"
+#include "FakeDialogs.h"
+#include "MemoEdit.h"
+#include "Messages.h"
+#include "PluginImage.h"
+#include "Unit1.h"
+
+namespace talvo::fault {
+namespace {
+
+// ---- Where the plug-in keeps what the commands write (bytes from the start of the file) ----
+
+constexpr int kCountAt = 67512;           // project count byte
+constexpr int kTitleAt = 1195819;         // menu title, 26 bytes
+constexpr int kTitleWindowAt = 1195818;   // the title with one byte on each side, 28 bytes
+constexpr int kSuffixAt = 1195880;        // menu suffix, 28 bytes
+constexpr int kSuffixWindowAt = 1195879;  // the suffix with one byte on each side, 30 bytes
+constexpr int kImageLength = 1196129;     // a generated plug-in ends with the fallback slot
+
+// Page-count bytes of the projects used here (1..4).
+int slotAt(int p) {
+    static const int offsets[] = {67532, 67552, 67572, 67592};
+    return offsets[p - 1];
+}
+int nameAt(int p) { return 444802 + 39 * p; }
+int pageAt(int p, int b) { return 430574 + 15939 * p + 161 * b; }
+
+// ---- Bytes ----
+
+Bytes gbk(const QString& text) {
+    const auto bytes = cp936::encode(text);
+    if (!bytes) qFatal("test text not in code page 936: %s", qPrintable(text));
+    return *bytes;
+}
+
+// The text padded with spaces, or cut, to exactly `width` bytes.
+Bytes field(const Bytes& text, int width) {
+    Bytes out = text.substr(0, static_cast<std::size_t>(width));
+    out.append(static_cast<std::size_t>(width) - out.size(), ' ');
+    return out;
+}
+Bytes field(const QString& text, int width) { return field(gbk(text), width); }
+
+// A field as the window shows it once read back.
+QString shown(const QString& text, int width) { return cp936::decode(field(text, width)); }
+
+// Memo page b (from 1): four lines padded to 40 bytes, missing lines empty.
+Bytes page(const QStringList& lines, int b) {
+    Bytes out;
+    for (int i = 4 * b - 4; i < 4 * b; ++i) out += field(lines.value(i), 40);
+    return out;
+}
+int pagesOf(const QStringList& lines) { return (static_cast<int>(lines.size()) + 3) / 4; }
+
+// The memo lines as loaded from the plug-in: whole pages, every line padded to 40 bytes.
+QStringList loaded(const QStringList& lines) {
+    QStringList out;
+    for (int i = 0; i < 4 * pagesOf(lines); ++i) out << shown(lines.value(i), 40);
+    return out;
+}
+
+// Reads the whole file into `out`, reusing its storage: the runs read a megabyte image thousands
+// of times.
+void readFileInto(const QString& path, Bytes& out) {
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary | std::ios::ate);
+    out.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    if (!in) out.assign("(unreadable)");
+}
+
+// Where two images differ: empty when they are the same.
+QString differences(const Bytes& actual, const Bytes& expected) {
+    if (actual == expected) return {};
+    QStringList out;
+    if (actual.size() != expected.size())
+        out << QStringLiteral("length %1, expected %2").arg(actual.size()).arg(expected.size());
+    int count = 0;
+    for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i) {
+        if (actual[i] == expected[i]) continue;
+        if (++count <= 6)
+            out << QStringLiteral("byte %1 is 0x%2, expected 0x%3")
+                       .arg(i)
+                       .arg(quint8(actual[i]), 2, 16, QLatin1Char('0'))
+                       .arg(quint8(expected[i]), 2, 16, QLatin1Char('0'));
+    }
+    if (count > 6) out << QStringLiteral("%1 bytes differ in all").arg(count);
+    return out.join(QStringLiteral("; "));
+}
+
+// Bytes that are neither the old nor the new one: empty when every byte is one of the two. The new
+// image differs from the old one only inside `fields`, so outside them a byte must be the old one.
+QString neitherOldNorNew(const Bytes& actual, const Bytes& old, const Bytes& wanted,
+                         const std::vector<std::pair<std::size_t, std::size_t>>& fields) {
+    if (actual.size() != old.size())
+        return QStringLiteral("length %1, expected %2").arg(actual.size()).arg(old.size());
+    QStringList out;
+    auto check = [&](std::size_t i) {
+        if (actual[i] != old[i] && actual[i] != wanted[i] && out.size() < 6)
+            out << QStringLiteral("byte %1 is 0x%2, neither old 0x%3 nor new 0x%4")
+                       .arg(i)
+                       .arg(quint8(actual[i]), 2, 16, QLatin1Char('0'))
+                       .arg(quint8(old[i]), 2, 16, QLatin1Char('0'))
+                       .arg(quint8(wanted[i]), 2, 16, QLatin1Char('0'));
+    };
+    std::size_t from = 0;
+    for (const auto& [at, width] : fields) {
+        if (std::memcmp(actual.data() + from, old.data() + from, at - from) != 0)
+            for (std::size_t i = from; i < at; ++i) check(i);
+        for (std::size_t i = at; i < at + width; ++i) check(i);
+        from = at + width;
+    }
+    if (std::memcmp(actual.data() + from, old.data() + from, actual.size() - from) != 0)
+        for (std::size_t i = from; i < actual.size(); ++i) check(i);
+    return out.join(QStringLiteral("; "));
+}
+
+int openDescriptors() {
+    const std::filesystem::directory_iterator entries("/proc/self/fd");
+    return static_cast<int>(std::distance(begin(entries), end(entries)));
+}
+
+// ---- The plug-in every run starts from ----
+
+const QString kOldSuffix = QStringLiteral("Old suffix 旧");
+const QString kOldTitle = QStringLiteral("旧的标题 Old");
+constexpr int kOldCount = 3;
+
+struct ProjectText {
+    QString name;
+    QStringList lines;
+};
+
+QStringList numbered(const QString& prefix, int n) {
+    QStringList lines;
+    for (int i = 1; i <= n; ++i) lines << prefix + QString::number(i);
+    return lines;
+}
+
+// Projects 1..3 are listed; project 4 lies past the count, as a slot not yet taken into use.
+const std::map<int, ProjectText>& oldProjects() {
+    static const std::map<int, ProjectText> projects = {
+        {1, {QStringLiteral("01 怪物猎人4G日版   JAP 0011D7"), numbered(QStringLiteral("一号 line "), 6)}},
+        {2, {QStringLiteral("02 Second project"), numbered(QStringLiteral("second "), 12)}},
+        {3, {QStringLiteral("03 第三个"), numbered(QStringLiteral("third "), 4)}},
+        {4, {QStringLiteral("04 past the count"), numbered(QStringLiteral("fourth "), 7)}},
+    };
+    return projects;
+}
+
+imagegen::ImageContent templateContent() {
+    imagegen::ImageContent content;
+    content.suffix = gbk(kOldSuffix);
+    content.title = gbk(kOldTitle);
+    content.projectCount = kOldCount;
+    content.fallbackPageCount = 1;  // index 0, loaded while a plug-in is chosen again, has a page
+    content.seed = 936;
+    for (const auto& [p, project] : oldProjects()) {
+        imagegen::ProjectContent& c = content.projects[p];
+        c.name = gbk(project.name);
+        for (const QString& line : project.lines) c.lines.push_back(gbk(line));
+    }
+    return content;
+}
+
+QStringList listedNames(int upTo) {
+    QStringList names;
+    for (int p = 1; p <= upTo; ++p) names << shown(oldProjects().at(p).name, 38);
+    return names;
+}
+
+// ---- The window ----
+
+struct Window {
+    explicit Window(const QString& pluginPath) : path(pluginPath), form(dialogs, api) {
+        form.show();
+        exposed = QTest::qWaitForWindowExposed(&form);
+    }
+
+    QString path;
+    testing::FakeDialogs dialogs;
+    CountdownFileApi api;
+    TForm1 form;
+    bool exposed = false;
+};
+
+QStringList linesOf(const MemoEdit* memo) {
+    QStringList lines;
+    for (int i = 0; i < memo->lineCount(); ++i) lines << memo->line(i);
+    return lines;
+}
+
+// "what: 'actual', expected 'expected'" when they differ.
+QString mismatch(const char* what, const QString& actual, const QString& expected) {
+    return actual == expected ? QString()
+                              : QStringLiteral("%1: '%2', expected '%3'").arg(QLatin1String(what), actual, expected);
+}
+QString mismatch(const char* what, const QStringList& actual, const QStringList& expected) {
+    return mismatch(what, actual.join(u'|'), expected.join(u'|'));
+}
+QString firstOf(std::initializer_list<QString> found) {
+    for (const QString& f : found)
+        if (!f.isEmpty()) return f;
+    return {};
+}
+
+void clickLine(MemoEdit* memo, int line) {
+    QTextCursor at(memo->document()->findBlockByNumber(line));
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      memo->cursorRect(at).center() + QPoint(2, 0));
+}
+
+void choose(Window& w) {
+    w.dialogs.answers.enqueue(w.path);
+    QTest::mouseClick(w.form.filebut, Qt::LeftButton);
+}
+
+// What a project loaded into the boxes shows.
+QString showsProject(const TForm1& f, int p) {
+    const ProjectText& project = oldProjects().at(p);
+    return firstOf({mismatch("djhtxt", f.djhtxt->text(), QString::number(p)),
+                    mismatch("gameNameTxt", f.gameNameTxt->text(), shown(project.name, 38)),
+                    mismatch("NRtxt", linesOf(f.NRtxt), loaded(project.lines))});
+}
+
+// ---- The commands ----
+
+// One write of a command: the bytes it puts at an offset.
+struct Write {
+    int at;
+    Bytes bytes;
+};
+
+struct Scenario {
+    QString name;
+    std::function<void(Window&)> prepare;  // sets the boxes up, without failures (it may read)
+    std::function<void(Window&)> act;      // the command under test
+    std::vector<Write> writes;             // what it writes, in this order; no other byte may change
+    bool completes = false;                // ends with the completion message
+    std::function<QString(const TForm1&)> shows = [](const TForm1&) { return QString(); };
+};
+
+Scenario suffixWrite(const QString& name, const QString& text, std::vector<Write> writes, bool completes) {
+    return {name, [text](Window& w) { w.form.ntrusrtxt->setText(text); },
+            [](Window& w) { QTest::mouseClick(w.form.usrbut, Qt::LeftButton); }, std::move(writes), completes};
+}
+
+Scenario titleAndCountWrite(const QString& name, const QString& title, int count, std::vector<Write> writes) {
+    writes.push_back({kCountAt, Bytes(1, char(count))});
+    return {name,
+            [title, count](Window& w) {
+                w.form.titleTxt->setText(title);
+                w.form.gameNumTxt->setText(QString::number(count));
+            },
+            [](Window& w) { QTest::mouseClick(w.form.listNumbut, Qt::LeftButton); },
+            std::move(writes),
+            true};
+}
+
+Scenario memoWrite(const QString& name, int p, const QStringList& lines) {
+    std::vector<Write> writes{{slotAt(p), Bytes(1, char(pagesOf(lines)))}};
+    for (int b = 1; b <= pagesOf(lines); ++b) writes.push_back({pageAt(p, b), page(lines, b)});
+    const int squared = 4 * pagesOf(lines);
+    return {name,
+            [p, lines](Window& w) {
+                w.form.djhtxt->setText(QString::number(p));
+                w.form.NRtxt->clearLines();
+                for (const QString& line : lines) w.form.NRtxt->addLine(line);
+            },
+            [](Window& w) { QTest::mouseClick(w.form.memoBut, Qt::LeftButton); },
+            std::move(writes),
+            true,
+            [squared, lines](const TForm1& f) {
+                QStringList squaredOff = lines;
+                while (squaredOff.size() < squared) squaredOff << QString();
+                return mismatch("NRtxt", linesOf(f.NRtxt), squaredOff);
+            }};
+}
+
+const std::vector<Scenario>& scenarios() {
+    static const std::vector<Scenario> all = [] {
+        const QString spaces = QStringLiteral("   ");
+        const QString newName = QStringLiteral("新的名字 New Name");
+        const QStringList fiveLines = {QStringLiteral("01 无限能量 = R + X"), QStringLiteral("02 最大金币 = L + X"),
+                                       QStringLiteral("03 Max HP = Start"),
+                                       QStringLiteral("1234567890123456789012345678901234567890"),
+                                       QStringLiteral("05 最后一行")};
+        std::vector<Scenario> s;
+
+        // Choosing the plug-in again while project 1 is selected: index 0 is loaded first, then
+        // the configuration is read and project 1 loaded.
+        s.push_back({QStringLiteral("choose"), [](Window&) {}, choose, {}, false, [](const TForm1& f) {
+                         return firstOf({mismatch("ntrusrtxt", f.ntrusrtxt->text(), shown(kOldSuffix, 28)),
+                                         mismatch("titleTxt", f.titleTxt->text(), shown(kOldTitle, 26)),
+                                         mismatch("gameNumTxt", f.gameNumTxt->text(), QString::number(kOldCount)),
+                                         mismatch("xiangmuTxt", linesOf(f.xiangmuTxt), listedNames(kOldCount)),
+                                         showsProject(f, 1)});
+                     }});
+        // The same with the index box at "0": nothing is loaded before the configuration.
+        s.push_back({QStringLiteral("choose from index 0"),
+                     [](Window& w) { w.form.djhtxt->setText(QStringLiteral("0")); }, choose, {}, false,
+                     [](const TForm1& f) {
+                         return firstOf({mismatch("xiangmuTxt", linesOf(f.xiangmuTxt), listedNames(kOldCount)),
+                                         showsProject(f, 1)});
+                     }});
+        s.push_back({QStringLiteral("refresh"),
+                     [](Window& w) {
+                         w.form.gameNumTxt->setText(QString::number(kOldCount));
+                         w.form.xiangmuTxt->clearLines();
+                     },
+                     [](Window& w) { QTest::mouseClick(w.form.shuaxinMainBut, Qt::LeftButton); }, {}, false,
+                     [](const TForm1& f) {
+                         return mismatch("xiangmuTxt", linesOf(f.xiangmuTxt), listedNames(kOldCount));
+                     }});
+        s.push_back({QStringLiteral("load by typing the index"),
+                     [](Window& w) {
+                         w.form.gameNumTxt->setText(QString::number(kOldCount));
+                         w.form.djhtxt->setText(QStringLiteral("1"));
+                     },
+                     [](Window& w) {
+                         QTest::mouseClick(w.form.djhtxt, Qt::LeftButton);  // selects the whole text
+                         QTest::keyClicks(w.form.djhtxt, QStringLiteral("2"));
+                     },
+                     {}, false, [](const TForm1& f) { return showsProject(f, 2); }});
+        // The empty line below the list takes project 4 into use: the count box is raised first.
+        s.push_back({QStringLiteral("load by clicking past the list"),
+                     [](Window& w) {
+                         w.form.gameNumTxt->setText(QString::number(kOldCount));
+                         w.form.djhtxt->setText(QStringLiteral("1"));
+                     },
+                     [](Window& w) { clickLine(w.form.xiangmuTxt, kOldCount); }, {}, false,
+                     [](const TForm1& f) {
+                         return firstOf({mismatch("gameNumTxt", f.gameNumTxt->text(), QStringLiteral("4")),
+                                         showsProject(f, 4)});
+                     }});
+        s.push_back(suffixWrite(QStringLiteral("suffix text"), QStringLiteral("Cheat HotKey List"),
+                                {{kSuffixAt, field(QStringLiteral("Cheat HotKey List"), 28)}}, true));
+        // Blanks: the 30-byte window is blanked, then the 28-byte field written with the blanks.
+        s.push_back(suffixWrite(QStringLiteral("suffix blank"), spaces,
+                                {{kSuffixWindowAt, Bytes(30, ' ')}, {kSuffixAt, Bytes(28, ' ')}}, true));
+        // Empty: only the blanking, and no message.
+        s.push_back(suffixWrite(QStringLiteral("suffix empty"), QString(), {{kSuffixWindowAt, Bytes(30, ' ')}}, false));
+        s.push_back(titleAndCountWrite(QStringLiteral("title text and count"), QStringLiteral("金手指热键列表"), 5,
+                                       {{kTitleAt, field(QStringLiteral("金手指热键列表"), 26)}}));
+        s.push_back(titleAndCountWrite(QStringLiteral("title blank and count"), spaces, 6,
+                                       {{kTitleWindowAt, Bytes(28, ' ')}, {kTitleAt, Bytes(26, ' ')}}));
+        s.push_back(titleAndCountWrite(QStringLiteral("title empty and count"), QString(), 7,
+                                       {{kTitleWindowAt, Bytes(28, ' ')}}));
+        s.push_back({QStringLiteral("name"),
+                     [newName](Window& w) {
+                         w.form.gameNumTxt->setText(QString::number(kOldCount));
+                         w.form.djhtxt->setText(QStringLiteral("2"));
+                         w.form.gameNameTxt->setText(newName);
+                     },
+                     [](Window& w) { QTest::mouseClick(w.form.xiangmuBut, Qt::LeftButton); },
+                     {{nameAt(2), field(newName, 38)}}, true, [newName](const TForm1& f) {
+                         QStringList names = listedNames(kOldCount);
+                         names[1] = shown(newName, 38);
+                         return mismatch("xiangmuTxt", linesOf(f.xiangmuTxt), names);
+                     }});
+        // Five lines are squared off to two pages; project 2 had three, the third stays.
+        s.push_back(memoWrite(QStringLiteral("memo squared off"), 2, fiveLines));
+        s.push_back(memoWrite(QStringLiteral("memo of whole pages"), 3, numbered(QStringLiteral("新 line "), 12)));
+        s.push_back(memoWrite(QStringLiteral("memo empty"), 1, {}));
+        return s;
+    }();
+    return all;
+}
+
+// ---- The failures ----
+
+struct FaultKind {
+    const char* name;
+    CountdownFileApi::Target target;
+    int error;
+    bool shortTransfer;
+    QString shownText;  // what the error box says
+};
+
+const std::vector<FaultKind>& faultKinds() {
+    using T = CountdownFileApi::Target;
+    static const std::vector<FaultKind> kinds = {
+        {"ENOENT", T::AnyCall, ENOENT, false, QStringLiteral("File not found.")},
+        {"EACCES", T::AnyCall, EACCES, false, QStringLiteral("File access denied.")},
+        {"ENOSPC", T::AnyCall, ENOSPC, false, QStringLiteral("Disk full.")},
+        {"EIO", T::AnyCall, EIO, false, QStringLiteral("I/O error %1.").arg(EIO)},
+        {"short read", T::Read, 0, true, QStringLiteral("Read beyond end of file.")},
+        {"short write", T::Write, 0, true, QStringLiteral("Disk full.")},
+        {"failing close", T::Close, EIO, false, QStringLiteral("I/O error %1.").arg(EIO)},
+    };
+    return kinds;
+}
+
+bool targets(CountdownFileApi::Target target, const std::string& entry) {
+    using T = CountdownFileApi::Target;
+    return target == T::AnyCall || (target == T::Read && entry.rfind("read", 0) == 0) ||
+           (target == T::Write && entry.rfind("write", 0) == 0) || (target == T::Close && entry == "close");
+}
+
+QStringList textsOf(const QList<testing::FakeDialogs::Box>& boxes, bool errors) {
+    QStringList out;
+    for (const auto& box : boxes)
+        if (box.isError == errors) out << box.text;
+    return out;
+}
+
+}  // namespace
+
+class FaultCountdownTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void refreshBeforeChoosingFailsWithoutTouchingAFile();
+    void countdown_data();
+    void countdown();
+    void cleanupTestCase();
+
+private:
+    void resetPlugin();
+    // The file a successful run of the scenario leaves: the template with its writes made.
+    Bytes afterSuccess(const Scenario& s) const;
+    // Runs the scenario once more without failures, from whatever state the window is in, and
+    // checks that it completes. Empty when it does; else what went wrong.
+    QString rerunCompletes(Window& w, const Scenario& s, const Bytes& success);
+
+    QTemporaryDir dir_;
+    QString templatePath_;
+    QString pluginPath_;
+    Bytes original_;
+    Bytes now_;       // the file as read after a run
+    Bytes expected_;  // what it must hold
+    long long runs_ = 0;
+    long long statesChecked_ = 0;
+    long long failedOnPurpose_ = 0;
+    long long callsMade_ = 0;
+};
+
+void FaultCountdownTest::initTestCase() {
+    QVERIFY(dir_.isValid());
+    original_ = imagegen::makeImage(templateContent());
+    QCOMPARE(original_.size(), std::size_t(kImageLength));
+    templatePath_ = dir_.filePath(QStringLiteral("template.plg"));
+    pluginPath_ = dir_.filePath(QStringLiteral("Talvo.plg"));
+    imagegen::writeImage(original_, QFile::encodeName(templatePath_).toStdString());
+}
+
+void FaultCountdownTest::resetPlugin() {
+    QFile::remove(pluginPath_);
+    if (!QFile::copy(templatePath_, pluginPath_)) qFatal("cannot copy the template plug-in");
+}
+
+Bytes FaultCountdownTest::afterSuccess(const Scenario& s) const {
+    Bytes image = original_;
+    for (const Write& f : s.writes) image.replace(static_cast<std::size_t>(f.at), f.bytes.size(), f.bytes);
+    return image;
+}
+
+QString FaultCountdownTest::rerunCompletes(Window& w, const Scenario& s, const Bytes& success) {
+    w.dialogs.take();
+    s.prepare(w);
+    const QStringList prepareErrors = textsOf(w.dialogs.take(), true);
+    w.api.disarm();
+    s.act(w);
+    const auto boxes = w.dialogs.take();
+    ++statesChecked_;
+    return firstOf({mismatch("errors while setting up again", prepareErrors, {}),
+                    mismatch("errors", textsOf(boxes, true), {}),
+                    mismatch("messages", textsOf(boxes, false), s.completes ? QStringList{kWriteDone} : QStringList{}),
+                    (readFileInto(w.path, now_), differences(now_, success)), s.shows(w.form)});
+}
+
+// Refresh is enabled before a plug-in is chosen: it fails with a message and opens nothing.
+void FaultCountdownTest::refreshBeforeChoosingFailsWithoutTouchingAFile() {
+    Window w(pluginPath_);
+    const int descriptors = openDescriptors();
+    QTest::mouseClick(w.form.shuaxinMainBut, Qt::LeftButton);
+    QCOMPARE(textsOf(w.dialogs.boxes, true), QStringList{QStringLiteral("Invalid filename.")});
+    QCOMPARE(textsOf(w.dialogs.boxes, false), QStringList{});
+    QCOMPARE(w.api.log.size(), std::size_t(0));
+    QCOMPARE(openDescriptors(), descriptors);
+}
+
+void FaultCountdownTest::countdown_data() {
+    QTest::addColumn<int>("scenario");
+    for (std::size_t i = 0; i < scenarios().size(); ++i)
+        QTest::newRow(qPrintable(scenarios()[i].name)) << static_cast<int>(i);
+}
+
+void FaultCountdownTest::countdown() {
+    QFETCH(int, scenario);
+    const Scenario& s = scenarios()[static_cast<std::size_t>(scenario)];
+    const Bytes success = afterSuccess(s);
+    // The command's fields: where its writes go, overlapping ones merged.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (const Write& f : s.writes) spans.emplace_back(std::size_t(f.at), f.bytes.size());
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size();) {
+        auto& [at, width] = spans[i - 1];
+        if (spans[i].first > at + width) {
+            ++i;
+            continue;
+        }
+        width = std::max(at + width, spans[i].first + spans[i].second) - at;
+        spans.erase(spans.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    Window w(pluginPath_);
+    QVERIFY(w.exposed);
+    resetPlugin();
+    choose(w);
+    QCOMPARE(textsOf(w.dialogs.take(), true), QStringList{});
+
+    // The dry run: no failure; its log is the command's calls in order.
+    resetPlugin();
+    const QString dryRun = rerunCompletes(w, s, success);
+    QVERIFY2(dryRun.isEmpty(), qPrintable(QStringLiteral("without failures: ") + dryRun));
+    const std::vector<CountdownFileApi::Call> dry = w.api.log;
+    QVERIFY(!dry.empty());
+    // Its writes are the command's, in the command's order: what stays after a failure depends
+    // on that order.
+    QStringList madeWrites, commandWrites;
+    for (const auto& call : dry)
+        if (call.entry.rfind("write", 0) == 0)
+            madeWrites << QStringLiteral("%1:%2").arg(call.at).arg(QString::fromLatin1(QByteArray::fromStdString(call.written).toHex()));
+    for (const Write& f : s.writes)
+        commandWrites << QStringLiteral("%1:%2").arg(f.at).arg(QString::fromLatin1(QByteArray::fromStdString(f.bytes).toHex()));
+    QCOMPARE(madeWrites, commandWrites);
+    QCOMPARE(w.api.openHandles.size(), std::size_t(0));
+
+    int scenarioRuns = 0;
+    for (const FaultKind& kind : faultKinds()) {
+        int targeted = 0;
+        for (const auto& call : dry) targeted += targets(kind.target, call.entry) ? 1 : 0;
+        for (const bool sticky : {false, true}) {
+            for (int n = 1; n <= targeted + 1; ++n) {
+                const QString run = QStringLiteral("%1: %2 at call %3%4")
+                                        .arg(s.name, QLatin1String(kind.name))
+                                        .arg(n)
+                                        .arg(sticky ? QStringLiteral(" and every one after") : QString());
+                const CountdownFileApi::Plan plan{kind.target, kind.error, kind.shortTransfer, n, sticky};
+                const std::size_t failing = CountdownFileApi::firstFailing(plan, dry);
+                const bool fails = failing < dry.size();
+
+                resetPlugin();
+                s.prepare(w);
+                QVERIFY2(textsOf(w.dialogs.take(), true).isEmpty(), qPrintable(run + ": setting up failed"));
+                const int descriptors = openDescriptors();
+                w.api.arm(plan);
+                s.act(w);
+                const std::vector<CountdownFileApi::Call> log = w.api.log;
+                const int failed = w.api.failedThisRun;
+                w.api.disarm();
+                const auto boxes = w.dialogs.take();
+                ++runs_;
+                ++scenarioRuns;
+                ++statesChecked_;
+
+                // Up to the failing call the command made the dry run's calls.
+                QVERIFY2(log.size() >= failing, qPrintable(run + ": fewer calls than the dry run"));
+                for (std::size_t i = 0; i < failing; ++i)
+                    QVERIFY2(log[i].entry == dry[i].entry,
+                             qPrintable(run + QStringLiteral(": call %1 was %2, in the dry run %3")
+                                                  .arg(i + 1)
+                                                  .arg(QString::fromStdString(log[i].entry),
+                                                       QString::fromStdString(dry[i].entry))));
+
+                // The user was told, once per handler that failed, and nothing claims success.
+                const QStringList errors = textsOf(boxes, true);
+                const QStringList messages = textsOf(boxes, false);
+                if (fails) {
+                    QVERIFY2(sticky ? failed >= 1 : failed == 1, qPrintable(run + ": the failure did not happen"));
+                    QVERIFY2(!errors.isEmpty(), qPrintable(run + ": no error shown"));
+                    if (!sticky) QVERIFY2(errors.size() == 1, qPrintable(run + ": errors " + errors.join(u'|')));
+                    for (const QString& error : errors)
+                        QVERIFY2(error == kind.shownText,
+                                 qPrintable(run + ": error '" + error + "', expected '" + kind.shownText + "'"));
+                    QVERIFY2(!messages.contains(kWriteDone), qPrintable(run + ": completion shown after a failure"));
+                } else {
+                    QVERIFY2(failed == 0, qPrintable(run + ": a call failed past the dry run's last"));
+                    QVERIFY2(errors.isEmpty(), qPrintable(run + ": errors " + errors.join(u'|')));
+                    const QStringList done = s.completes ? QStringList{kWriteDone} : QStringList{};
+                    QVERIFY2(messages == done, qPrintable(run + ": messages " + messages.join(u'|')));
+                }
+
+                // The file: its old length; outside the fields nothing changed and at the fields
+                // every byte is old or new; exactly the writes before the failing call stay, with
+                // the first half of a write cut short.
+                readFileInto(w.path, now_);
+                const QString strayBytes = neitherOldNorNew(now_, original_, success, spans);
+                QVERIFY2(strayBytes.isEmpty(), qPrintable(run + ": " + strayBytes));
+                Bytes& expected = expected_;
+                expected.assign(original_);
+                for (std::size_t i = 0; i < failing; ++i)
+                    if (!dry[i].written.empty()) expected.replace(std::size_t(dry[i].at), dry[i].written.size(), dry[i].written);
+                if (fails && kind.shortTransfer && !dry[failing].written.empty()) {
+                    const Bytes firstHalf = dry[failing].written.substr(0, dry[failing].written.size() / 2);
+                    expected.replace(std::size_t(dry[failing].at), firstHalf.size(), firstHalf);
+                }
+                const QString notKept = differences(now_, expected);
+                QVERIFY2(notKept.isEmpty(), qPrintable(run + ": " + notKept));
+
+                // Every file opened was closed, once, and no handle was used after its close.
+                QVERIFY2(w.api.openHandles.empty() && w.api.opens == w.api.closes,
+                         qPrintable(run + QStringLiteral(": %1 opens, %2 closes").arg(w.api.opens).arg(w.api.closes)));
+                QVERIFY2(w.api.misuses == 0, qPrintable(run + ": a call on a handle that was not open"));
+                QVERIFY2(openDescriptors() == descriptors,
+                         qPrintable(run + QStringLiteral(": %1 descriptors open, %2 before")
+                                              .arg(openDescriptors())
+                                              .arg(descriptors)));
+
+                // The window still works: the same command again completes.
+                const QString rerun = rerunCompletes(w, s, success);
+                QVERIFY2(rerun.isEmpty(), qPrintable(run + ", run again: " + rerun));
+                QVERIFY2(w.api.openHandles.empty(), qPrintable(run + ", run again: a file left open"));
+            }
+        }
+    }
+    failedOnPurpose_ += w.api.failedInAll;
+    callsMade_ += w.api.callsInAll;
+    qInfo("%s: %d calls, %d runs", qPrintable(s.name), static_cast<int>(dry.size()), scenarioRuns);
+}
+
+void FaultCountdownTest::cleanupTestCase() {
+    qInfo("fault countdown: %lld runs, %lld file calls failed on purpose out of %lld made, %lld states checked",
+          runs_, failedOnPurpose_, callsMade_, statesChecked_);
+}
+
+}  // namespace talvo::fault
+
+QTEST_MAIN(talvo::fault::FaultCountdownTest)
+#include "FaultCountdownTest.moc"
