@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -101,6 +104,9 @@ TForm1::TForm1(UserDialogs& dialogs, FileApi& fileApi, QWidget* parent)
     CreateMenu();
     ConnectWidgets();
     SetTabOrder();
+    setAcceptDrops(true);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    installEventFilter(this);
 }
 
 void TForm1::CreateWidgets() {
@@ -257,26 +263,43 @@ Bytes TForm1::textBytes(const QString& text) {
 void TForm1::filebutClick() {
     report([this] {
         const QString path = dialogs_.chooseFile(kPluginFileFilter);
-        if (path.isEmpty()) return;
-        filetxt->clear();
-        djhtxt->setText(QStringLiteral("0"));
-        PluginPath = path;
-        filetxt->setText(QDir::toNativeSeparators(path));
-        for (QWidget* control : {static_cast<QWidget*>(ntrusrtxt), static_cast<QWidget*>(usrbut),
-                                 static_cast<QWidget*>(djhtxt), static_cast<QWidget*>(gameNameTxt),
-                                 static_cast<QWidget*>(xiangmuBut), static_cast<QWidget*>(titleTxt),
-                                 static_cast<QWidget*>(gameNumTxt), static_cast<QWidget*>(listNumbut),
-                                 static_cast<QWidget*>(memoBut), static_cast<QWidget*>(xiangmuTxt)})
-            control->setEnabled(true);
-        NRtxt->clearLines();
-        ConfigurationSink shown;
-        shown.suffix = [this](const Bytes& s) { ntrusrtxt->clear(); ntrusrtxt->setText(cp936::decode(s)); };
-        shown.title = [this](const Bytes& t) { titleTxt->clear(); titleTxt->setText(cp936::decode(t)); };
-        shown.count = [this](int n) { gameNumTxt->setText(QString::number(n)); };
-        shown.names = projectList();
-        plugin().readConfiguration(shown);
-        djhtxt->setText(QStringLiteral("1"));
+        if (!path.isEmpty()) choosePlugin(path);
     });
+}
+
+// Everything that choosing a plug-in does once its path is known, from the dialog or a drop.
+void TForm1::choosePlugin(const QString& path) {
+    filetxt->clear();
+    djhtxt->setText(QStringLiteral("0"));
+    PluginPath = path;
+    filetxt->setText(QDir::toNativeSeparators(path));
+    for (QWidget* control : std::initializer_list<QWidget*>{ntrusrtxt, usrbut, djhtxt, gameNameTxt, xiangmuBut,
+                                                             titleTxt, gameNumTxt, listNumbut, memoBut, xiangmuTxt})
+        control->setEnabled(true);
+    NRtxt->clearLines();
+    ConfigurationSink shown;
+    shown.suffix = [this](const Bytes& s) { ntrusrtxt->clear(); ntrusrtxt->setText(cp936::decode(s)); };
+    shown.title = [this](const Bytes& t) { titleTxt->clear(); titleTxt->setText(cp936::decode(t)); };
+    shown.count = [this](int n) { gameNumTxt->setText(QString::number(n)); };
+    shown.names = projectList();
+    plugin().readConfiguration(shown);
+    djhtxt->setText(QStringLiteral("1"));
+}
+
+// A single local file dropped anywhere on the window is chosen as if picked in the dialog;
+// anything else dropped is left to the control under it, which refuses it or takes it as text.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QMainWindow::eventFilter(watched, event);
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile() || !QFileInfo(urls.first().toLocalFile()).isFile())
+        return QMainWindow::eventFilter(watched, event);
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop) report([this, path = urls.first().toLocalFile()] { choosePlugin(path); });
+    return true;
 }
 
 void TForm1::shuaxinMainButClick() {

@@ -83,6 +83,9 @@ public:
     void gameNumTxtClick();
     void aboutClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CreateWidgets();
     void CreateMenu();
@@ -92,6 +95,7 @@ private:
     // Runs a handler's steps; a failure ends them and is shown in the error box.
     template <typename Steps>
     void report(Steps&& steps);
+    void choosePlugin(const QString& path);
     PluginFile plugin() const;
     NameSink projectList();
     static Bytes textBytes(const QString& text);
