@@ -653,7 +653,7 @@ void FaultCountdownTest::countdown() {
 }
 
 void FaultCountdownTest::cleanupTestCase() {
-    qInfo("fault countdown: %lld runs, %lld file calls failed on purpose out of %lld made, %lld states checked",
+    qInfo("figure: fault countdown: %lld runs, %lld file calls failed on purpose out of %lld made, %lld states checked",
           runs_, failedOnPurpose_, callsMade_, statesChecked_);
 }
 
