@@ -9,13 +9,16 @@
 
 namespace talvo {
 
-// Every call returns 0 or the operating system's error number (an errno value).
+// Every call returns 0 or the operating system's error number: an errno value, or on Windows the
+// GetLastError() value of Windows' own file API.
 class FileApi {
 public:
-    using Handle = int;
+    // A file descriptor, or on Windows a HANDLE: wide enough for either.
+    using Handle = std::intptr_t;
 
     virtual ~FileApi() = default;
-    // Opens an existing file for reading and writing; never creates one.
+    // Opens an existing file for reading and writing; never creates one. The path is UTF-8 on
+    // Windows, and the bytes the file system uses elsewhere.
     virtual int open(const std::string& path, Handle& handle) = 0;
     // The file's current length in bytes.
     virtual int size(Handle handle, std::int64_t& length) = 0;

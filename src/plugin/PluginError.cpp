@@ -1,8 +1,48 @@
 #include "PluginError.h"
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <cerrno>
+#endif
 
 namespace talvo {
+
+#ifdef _WIN32
+
+// On Windows the numbers come from Windows' own file API (GetLastError()).
+std::string describeSystemError(int error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+        return "File not found";
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+        return kInvalidFilenameText;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return "Too many open files";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        return "File access denied";
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+        return kDiskFullText;
+    default:
+        return "I/O error " + std::to_string(error);
+    }
+}
+
+#else
 
 std::string describeSystemError(int error) {
     switch (error) {
@@ -36,5 +76,7 @@ std::string describeSystemError(int error) {
         return "I/O error " + std::to_string(error);
     }
 }
+
+#endif
 
 }  // namespace talvo

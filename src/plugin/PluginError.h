@@ -10,8 +10,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The user's text for an operating system error number: the common causes by name, any other
-// as "I/O error N".
+// The user's text for an operating system error number (an errno value, on Windows a
+// GetLastError() value): the common causes by name, any other as "I/O error N".
 std::string describeSystemError(int error);
 
 // Texts for failures that carry no error number.

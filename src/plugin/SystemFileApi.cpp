@@ -16,31 +16,35 @@
 namespace talvo {
 namespace {
 
+int fd(FileApi::Handle handle) { return static_cast<int>(handle); }
+
 class SystemFileApi final : public FileApi {
 public:
     int open(const std::string& path, Handle& handle) override {
+        int opened = -1;
         do {
-            handle = ::open(path.c_str(), O_RDWR | O_BINARY | O_CLOEXEC);
-        } while (handle < 0 && errno == EINTR);
-        return handle < 0 ? errno : 0;
+            opened = ::open(path.c_str(), O_RDWR | O_BINARY | O_CLOEXEC);
+        } while (opened < 0 && errno == EINTR);
+        handle = opened;
+        return opened < 0 ? errno : 0;
     }
 
     int size(Handle handle, std::int64_t& length) override {
         struct stat info {};
-        if (::fstat(handle, &info) != 0) return errno;
+        if (::fstat(fd(handle), &info) != 0) return errno;
         length = info.st_size;
         return 0;
     }
 
     int seek(Handle handle, std::int64_t offset) override {
-        return ::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
+        return ::lseek(fd(handle), static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
     }
 
     // Loops over partial transfers, so a short count means the end of the file (or a full disk).
     int read(Handle handle, char* buffer, std::size_t n, std::size_t& got) override {
         got = 0;
         while (got < n) {
-            const auto r = ::read(handle, buffer + got, n - got);
+            const auto r = ::read(fd(handle), buffer + got, n - got);
             if (r < 0 && errno == EINTR) continue;
             if (r < 0) return errno;
             if (r == 0) break;
@@ -52,7 +56,7 @@ public:
     int write(Handle handle, const char* buffer, std::size_t n, std::size_t& put) override {
         put = 0;
         while (put < n) {
-            const auto w = ::write(handle, buffer + put, n - put);
+            const auto w = ::write(fd(handle), buffer + put, n - put);
             if (w < 0 && errno == EINTR) continue;
             if (w < 0) return errno;
             if (w == 0) break;
@@ -61,7 +65,7 @@ public:
         return 0;
     }
 
-    int close(Handle handle) override { return ::close(handle) != 0 ? errno : 0; }
+    int close(Handle handle) override { return ::close(fd(handle)) != 0 ? errno : 0; }
 };
 
 }  // namespace

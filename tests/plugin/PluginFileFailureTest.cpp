@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +31,18 @@ std::string failureOf(const std::function<void()>& run) {
 
 bool isApiCall(const std::string& entry) { return entry != "number"; }
 
+// Error numbers of the system the core is built for, as the file seam returns them: errno values,
+// or on Windows the numbers of Windows' own file API (GetLastError()).
+#ifdef _WIN32
+constexpr int kIoError = 1117;  // ERROR_IO_DEVICE: a cause without a text of its own
+const std::string kIoErrorText = "I/O error 1117";
+constexpr int kDiskFullError = 112;  // ERROR_DISK_FULL
+#else
+constexpr int kIoError = EIO;
+const std::string kIoErrorText = "I/O error 5";
+constexpr int kDiskFullError = ENOSPC;
+#endif
+
 // ---- A failure at any call of any operation ----
 
 class PluginOperationFailure : public PluginFileTest, public ::testing::WithParamInterface<OperationCase> {};
@@ -46,8 +61,8 @@ TEST_P(PluginOperationFailure, FailureAtAnyCallStopsThereAndCloses) {
         SCOPED_TRACE("call " + std::to_string(n) + " fails");
         writeWholeFile(path, original);
         RecordingFileApi api;
-        api.failCall(RecordingFileApi::Kind::Any, n, EIO);
-        EXPECT_EQ(failureOf([&] { c.run(PluginFile(path, api), api.log); }), "I/O error 5");
+        api.failCall(RecordingFileApi::Kind::Any, n, kIoError);
+        EXPECT_EQ(failureOf([&] { c.run(PluginFile(path, api), api.log); }), kIoErrorText);
 
         // Find the failing call in the log; after it only the close may follow.
         std::size_t at = 0;
@@ -166,24 +181,48 @@ TEST(PluginFileOnDisk, EmptyPathIsAnInvalidFilenameAndOpensNothing) {
 }
 
 // The file is opened for writing also to read it, so a read-only plug-in cannot be loaded. Root
-// may write any file, so there the case cannot arise.
+// may write any file, so there the case cannot arise; nor under Wine run by root, which keeps
+// the read-only mark as the file's permission bits.
 TEST(PluginFileOnDisk, ReadOnlyFileCannotEvenBeRead) {
+#ifndef _WIN32
     if (::geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
+#endif
     ScratchDir dir;
     const std::string path = dir.file("talvo.plg");
     writeWholeFile(path, standardImage());
+#ifdef _WIN32
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                           std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    if (std::FILE* probe = std::fopen(path.c_str(), "r+b")) {
+        std::fclose(probe);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        GTEST_SKIP() << "this user may write read-only files (Wine run by root)";
+    }
+#else
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+#endif
     EXPECT_EQ(failureOf([&] { PluginFile(path).readConfiguration(); }), "File access denied");
     EXPECT_EQ(failureOf([&] { PluginFile(path).readProject(1); }), "File access denied");
+#ifdef _WIN32
+    // Windows refuses to remove a read-only file, and the scratch directory goes at the end.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+#endif
 }
 
 // ---- Causes and their texts, through the file seam ----
 
 TEST_F(PluginFileTest, FailingOpenNamesItsCause) {
     const struct { int error; const char* text; } cases[] = {
+#ifdef _WIN32
+        {2, "File not found"},            {3, "Invalid filename"},          {123, "Invalid filename"},
+        {5, "File access denied"},        {32, "File access denied"},       {4, "Too many open files"},
+        {1117, "I/O error 1117"},         {9999, "I/O error 9999"},
+#else
         {ENOENT, "File not found"},       {EACCES, "File access denied"},  {EPERM, "File access denied"},
         {EROFS, "File access denied"},    {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
         {ENAMETOOLONG, "Invalid filename"}, {EIO, "I/O error 5"},          {9999, "I/O error 9999"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -205,7 +244,11 @@ TEST_F(PluginFileTest, FailingOpenNamesItsCause) {
 
 TEST_F(PluginFileTest, FailingWriteIsDiskFull) {
     const struct { const char* name; int error; bool shortWrite; } cases[] = {
+#ifdef _WIN32
+        {"disk full", 112, false}, {"handle disk full", 39, false}, {"short write", 0, true},
+#else
         {"no space", ENOSPC, false}, {"too big", EFBIG, false}, {"short write", 0, true},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +280,7 @@ TEST_F(PluginFileTest, ShortReadIsReadBeyondEnd) {
 // A close that fails is reported although the write before it went through.
 TEST_F(PluginFileTest, FailingCloseIsReported) {
     RecordingFileApi api;
-    api.failCall(RecordingFileApi::Kind::Close, 1, ENOSPC);
+    api.failCall(RecordingFileApi::Kind::Close, 1, kDiskFullError);
     EXPECT_EQ(failureOf([&] { PluginFile(path, api).writeMenuTitle("Talvo"); }), "Disk full");
     EXPECT_EQ(api.closed, 1);
     Bytes expected = original;
@@ -267,9 +310,31 @@ TEST_F(PluginFileTest, MalformedMemoIsRefusedBeforeOpening) {
 
 TEST(PluginError, SystemErrorTexts) {
     const struct { int error; const char* text; } cases[] = {
+#ifdef _WIN32
+        {2, "File not found"},        // ERROR_FILE_NOT_FOUND
+        {3, "Invalid filename"},      // ERROR_PATH_NOT_FOUND
+        {123, "Invalid filename"},    // ERROR_INVALID_NAME
+        {161, "Invalid filename"},    // ERROR_BAD_PATHNAME
+        {206, "Invalid filename"},    // ERROR_FILENAME_EXCED_RANGE
+        {267, "Invalid filename"},    // ERROR_DIRECTORY
+        {4, "Too many open files"},   // ERROR_TOO_MANY_OPEN_FILES
+        {5, "File access denied"},    // ERROR_ACCESS_DENIED
+        {32, "File access denied"},   // ERROR_SHARING_VIOLATION
+        {33, "File access denied"},   // ERROR_LOCK_VIOLATION
+        {19, "File access denied"},   // ERROR_WRITE_PROTECT
+        {39, "Disk full"},            // ERROR_HANDLE_DISK_FULL
+        {112, "Disk full"},           // ERROR_DISK_FULL
+        {6, "I/O error 6"},           // ERROR_INVALID_HANDLE
+        {131, "I/O error 131"},       // ERROR_NEGATIVE_SEEK
+        {1117, "I/O error 1117"},     // ERROR_IO_DEVICE
+        {13, "I/O error 13"},         // ERROR_INVALID_DATA, EACCES's number elsewhere
+        {28, "I/O error 28"},         // ERROR_OUT_OF_PAPER, ENOSPC's number elsewhere
+        {12345, "I/O error 12345"},
+#else
         {ENOENT, "File not found"},       {ENOTDIR, "Invalid filename"},     {EACCES, "File access denied"},
         {EISDIR, "File access denied"},   {EMFILE, "Too many open files"},   {ENOSPC, "Disk full"},
         {EIO, "I/O error 5"},             {EBADF, "I/O error 9"},            {12345, "I/O error 12345"},
+#endif
     };
     for (const auto& c : cases) EXPECT_EQ(describeSystemError(c.error), c.text) << c.error;
 }

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +26,14 @@
 #include "FileApi.h"
 
 namespace talvo::test {
+
+inline int processId() {
+#ifdef _WIN32
+    return ::_getpid();
+#else
+    return static_cast<int>(::getpid());
+#endif
+}
 
 inline Bytes spaces(int n) { return Bytes(static_cast<std::size_t>(n), ' '); }
 
@@ -86,7 +98,7 @@ public:
     ScratchDir() {
         static std::atomic<int> serial{0};
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "talvo-plugin-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        std::string name = "talvo-plugin-" + std::to_string(processId()) + "-" + std::to_string(serial++);
         if (info) name += std::string("-") + info->name();
         for (char& c : name)
             if (c == '/' || c == '\\') c = '_';

@@ -1,0 +1,110 @@
+// The file seam on Windows' own file API. Every call returns 0 or the GetLastError() value, which
+// describeSystemError turns into the user's text.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "FileApi.h"
+
+namespace talvo {
+namespace {
+
+HANDLE native(FileApi::Handle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// The error of the call that just failed; never 0, so that a failure cannot pass for success.
+int lastError() {
+    const DWORD error = ::GetLastError();
+    return error == 0 ? ERROR_GEN_FAILURE : static_cast<int>(error);
+}
+
+// The UTF-8 path as Windows' UTF-16. False for bytes that are not UTF-8 and for a zero byte,
+// neither of which can name a file.
+bool toWide(const std::string& path, std::wstring& wide) {
+    if (path.size() > static_cast<std::size_t>(INT_MAX) || path.find('\0') != std::string::npos) return false;
+    const int length = static_cast<int>(path.size());
+    const int needed = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), length, nullptr, 0);
+    if (needed <= 0) return false;
+    wide.assign(static_cast<std::size_t>(needed), L'\0');
+    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), length, wide.data(), needed) == needed;
+}
+
+// ReadFile and WriteFile move at most a DWORD's worth at a time; stay well below it.
+constexpr std::size_t kChunk = std::size_t{1} << 30;
+
+class WindowsFileApi final : public FileApi {
+public:
+    // Others may go on reading and writing the file while it is open here, and it may be opened
+    // here while they have it open, as long as they allow reading and writing too.
+    int open(const std::string& path, Handle& handle) override {
+        std::wstring wide;
+        if (!toWide(path, wide)) return ERROR_INVALID_NAME;
+        const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return lastError();
+        handle = reinterpret_cast<Handle>(file);
+        return 0;
+    }
+
+    int size(Handle handle, std::int64_t& length) override {
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(native(handle), &size)) return lastError();
+        length = size.QuadPart;
+        return 0;
+    }
+
+    int seek(Handle handle, std::int64_t offset) override {
+        LARGE_INTEGER to{};
+        to.QuadPart = offset;
+        return ::SetFilePointerEx(native(handle), to, nullptr, FILE_BEGIN) ? 0 : lastError();
+    }
+
+    // Loops over partial transfers, so a short count means the end of the file (or a full disk).
+    int read(Handle handle, char* buffer, std::size_t n, std::size_t& got) override {
+        got = 0;
+        while (got < n) {
+            DWORD done = 0;
+            const auto chunk = static_cast<DWORD>(std::min(n - got, kChunk));
+            if (!::ReadFile(native(handle), buffer + got, chunk, &done, nullptr)) {
+                const int error = lastError();
+                if (error == ERROR_HANDLE_EOF) break;
+                return error;
+            }
+            if (done == 0) break;
+            got += done;
+        }
+        return 0;
+    }
+
+    int write(Handle handle, const char* buffer, std::size_t n, std::size_t& put) override {
+        put = 0;
+        while (put < n) {
+            DWORD done = 0;
+            const auto chunk = static_cast<DWORD>(std::min(n - put, kChunk));
+            if (!::WriteFile(native(handle), buffer + put, chunk, &done, nullptr)) return lastError();
+            if (done == 0) break;
+            put += done;
+        }
+        return 0;
+    }
+
+    int close(Handle handle) override { return ::CloseHandle(native(handle)) ? 0 : lastError(); }
+};
+
+}  // namespace
+
+FileApi& systemFileApi() {
+    static WindowsFileApi api;
+    return api;
+}
+
+}  // namespace talvo

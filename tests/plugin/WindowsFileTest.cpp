@@ -1,0 +1,235 @@
+// The plug-in file on Windows' own file API: which of Windows' answers the user sees as which
+// text, UTF-8 paths, and sharing the file with other programs. Built on Windows only.
+
+#include <gtest/gtest.h>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PluginError.h"
+#include "PluginFile.h"
+#include "PluginFileFixture.h"
+
+namespace talvo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string failureOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const PluginError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// The path as the UTF-8 bytes the file seam takes.
+std::string utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// Another program's handle on a file, opened with the access and sharing it asks for.
+class OtherHandle {
+public:
+    OtherHandle(const fs::path& path, DWORD access, DWORD share)
+        : handle_(::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)),
+          error_(handle_ == INVALID_HANDLE_VALUE ? ::GetLastError() : 0) {}
+    ~OtherHandle() {
+        if (isOpen()) ::CloseHandle(handle_);
+    }
+    OtherHandle(const OtherHandle&) = delete;
+    OtherHandle& operator=(const OtherHandle&) = delete;
+
+    bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    DWORD error() const { return error_; }
+    HANDLE get() const { return handle_; }
+
+    Bytes read(std::int64_t offset, DWORD n) const {
+        LARGE_INTEGER to{};
+        to.QuadPart = offset;
+        Bytes data(n, '\0');
+        DWORD got = 0;
+        if (!::SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN) || !::ReadFile(handle_, data.data(), n, &got, nullptr))
+            return "<failed>";
+        data.resize(got);
+        return data;
+    }
+
+private:
+    HANDLE handle_;
+    DWORD error_;
+};
+
+constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
+constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// ---- Windows' answers to opening, and their texts ----
+
+// Each of these fails at the open, with the text the user sees; nothing is created or written.
+TEST_F(PluginFileTest, WindowsOpenFailuresNameTheirCause) {
+    fs::create_directory(dir.path() / "folder");
+    const std::string in = dir.path().string() + "\\";  // names are added as bytes, unconverted
+    const struct { const char* name; std::string path; const char* text; } cases[] = {
+        {"missing file", in + "missing.plg", "File not found"},
+        {"missing folder", in + "missing\\talvo.plg", "Invalid filename"},
+        {"missing folder, forward slash", in + "missing/talvo.plg", "Invalid filename"},
+        {"path through a file", path + "\\talvo.plg", "Invalid filename"},
+        {"a folder", in + "folder", "File access denied"},
+        {"wildcard in the name", in + "talvo*.plg", "Invalid filename"},
+        {"pipe in the name", in + "tal|vo.plg", "Invalid filename"},
+        {"bytes that are not UTF-8", in + "\xD6\xD0\xCE\xC4.plg", "Invalid filename"},  // GBK, not UTF-8
+        {"a zero byte", path + std::string(1, '\0') + "x", "Invalid filename"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingFileApi api;
+        const PluginFile file(c.path, api);
+        EXPECT_EQ(failureOf([&] { file.readConfiguration(); }), c.text);
+        EXPECT_EQ(failureOf([&] { file.writeMenuTitle("x"); }), c.text);
+        EXPECT_EQ(api.log, (std::vector<std::string>{"open", "open"}));
+        EXPECT_EQ(api.opened, 0);
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "missing.plg"));
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+    EXPECT_TRUE(fileHolds(path, original));
+}
+
+// ---- UTF-8 paths ----
+
+// Names in Chinese, with a character outside the Basic Multilingual Plane and in a Chinese
+// folder, are taken as UTF-8 and reach the file Windows knows by the same name.
+TEST_F(PluginFileTest, WindowsTakesTheUtf8Path) {
+    const std::u8string names[] = {
+        u8"\u5854\u5c14\u6c83.plg",                   // 塔尔沃.plg
+        u8"\u63d2\u4ef6/\u5854\u5c14\u6c83 2.plg",    // 插件/塔尔沃 2.plg
+        u8"\u00e9t\u00e9 \U0001F600.plg",             // été 😀.plg
+    };
+    for (const std::u8string& name : names) {
+        const fs::path target = dir.path() / fs::path(name);
+        SCOPED_TRACE(utf8(target));
+        fs::create_directories(target.parent_path());
+        fs::copy_file(path, target, fs::copy_options::overwrite_existing);
+
+        const PluginFile file(utf8(target));
+        EXPECT_EQ(file.readConfiguration().title, kTitleText + spaces(14));
+        file.writeMenuTitle("Renamed");
+        Bytes expected = original;
+        splice(expected, 1195819, "Renamed" + spaces(19));
+        EXPECT_TRUE(fileHolds(target, expected));
+        EXPECT_TRUE(fileHolds(path, original));  // the file of the plain name is another
+    }
+}
+
+// ---- Sharing the file with other programs ----
+
+// Another program that has the file open decides by its sharing whether it can be opened here
+// too: only when it lets others both read and write.
+TEST_F(PluginFileTest, WindowsOpenRespectsOtherProgramsSharing) {
+    const struct { const char* name; DWORD access, share; const char* text; } cases[] = {
+        {"reading, shares nothing", GENERIC_READ, 0, "File access denied"},
+        {"reading, shares reading", GENERIC_READ, FILE_SHARE_READ, "File access denied"},
+        {"writing, shares reading", kReadWrite, FILE_SHARE_READ, "File access denied"},
+        {"reading, shares writing", GENERIC_READ, FILE_SHARE_WRITE, "File access denied"},
+        {"reading, shares reading and writing", GENERIC_READ, kShareReadWrite, ""},
+        {"writing, shares reading and writing", kReadWrite, kShareReadWrite, ""},
+        {"writing, shares everything", kReadWrite, kShareReadWrite | FILE_SHARE_DELETE, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWholeFile(path, original);
+        {
+            const OtherHandle other(fs::path(path), c.access, c.share);
+            ASSERT_TRUE(other.isOpen()) << "error " << other.error();
+            RecordingFileApi api;
+            EXPECT_EQ(failureOf([&] { PluginFile(path, api).writeMenuSuffix("Shared"); }), c.text);
+            EXPECT_EQ(failureOf([&] { PluginFile(path, api).readConfiguration(); }), c.text);
+            EXPECT_EQ(api.opened, api.closed);
+            if (*c.text == '\0') {  // the other program sees the write at once
+                EXPECT_EQ(other.read(1195880, 28), "Shared" + spaces(22));
+            }
+        }
+        Bytes expected = original;
+        if (*c.text == '\0') splice(expected, 1195880, "Shared" + spaces(22));
+        EXPECT_TRUE(fileHolds(path, expected));
+    }
+}
+
+// A FileApi on the system's own that, right after opening, lets a test act as another program
+// while the plug-in is open.
+class WhileOpenFileApi final : public FileApi {
+public:
+    explicit WhileOpenFileApi(std::function<void()> whileOpen) : whileOpen_(std::move(whileOpen)) {}
+    int open(const std::string& path, Handle& handle) override {
+        const int error = systemFileApi().open(path, handle);
+        if (error == 0) whileOpen_();
+        return error;
+    }
+    int size(Handle handle, std::int64_t& length) override { return systemFileApi().size(handle, length); }
+    int seek(Handle handle, std::int64_t offset) override { return systemFileApi().seek(handle, offset); }
+    int read(Handle handle, char* buffer, std::size_t n, std::size_t& got) override {
+        return systemFileApi().read(handle, buffer, n, got);
+    }
+    int write(Handle handle, const char* buffer, std::size_t n, std::size_t& put) override {
+        return systemFileApi().write(handle, buffer, n, put);
+    }
+    int close(Handle handle) override { return systemFileApi().close(handle); }
+
+private:
+    std::function<void()> whileOpen_;
+};
+
+// While the plug-in is open here, other programs may open it to read and write as long as they
+// share both; one that wants it for itself is refused. The handle is closed again afterwards, so
+// then nothing stands in anyone's way.
+TEST_F(PluginFileTest, WindowsOpenSharesReadingAndWriting) {
+    const struct { const char* name; DWORD access, share; bool opens; } cases[] = {
+        {"reading, sharing reading and writing", GENERIC_READ, kShareReadWrite, true},
+        {"writing, sharing reading and writing", kReadWrite, kShareReadWrite, true},
+        {"reading, sharing reading only", GENERIC_READ, FILE_SHARE_READ, false},
+        {"reading, sharing nothing", GENERIC_READ, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DWORD whileOpen = 12345;
+        WhileOpenFileApi api([&] { whileOpen = OtherHandle(fs::path(path), c.access, c.share).error(); });
+        EXPECT_EQ(PluginFile(path, api).readConfiguration().suffix, "Talvo Memo" + spaces(18));
+        EXPECT_EQ(whileOpen, c.opens ? 0u : static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        EXPECT_TRUE(OtherHandle(fs::path(path), GENERIC_READ, 0).isOpen()) << "the plug-in was left open";
+    }
+}
+
+// Bytes another program has locked cannot be read or written here. Wine keeps such locks only
+// among those who ask for them, so the case can be seen on Windows alone.
+TEST_F(PluginFileTest, WindowsLockedBytesAreAccessDenied) {
+    if (::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr)
+        GTEST_SKIP() << "Wine does not hold reads and writes to another handle's locks";
+    const OtherHandle other(fs::path(path), kReadWrite, kShareReadWrite);
+    ASSERT_TRUE(other.isOpen()) << "error " << other.error();
+    OVERLAPPED at{};
+    at.Offset = 1195819;  // the menu title
+    ASSERT_TRUE(::LockFileEx(other.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 26, 0, &at));
+
+    RecordingFileApi api;
+    EXPECT_EQ(failureOf([&] { PluginFile(path, api).readConfiguration(); }), "File access denied");
+    EXPECT_EQ(failureOf([&] { PluginFile(path, api).writeMenuTitle("Locked"); }), "File access denied");
+    EXPECT_EQ(PluginFile(path, api).readProjectNames(3).front(), kProject1Name);  // elsewhere all is well
+    EXPECT_EQ(api.opened, api.closed);
+
+    ASSERT_TRUE(::UnlockFileEx(other.get(), 0, 26, 0, &at));
+    EXPECT_TRUE(fileHolds(path, original));
+}
+
+}  // namespace
+}  // namespace talvo::test
