@@ -1,0 +1,23 @@
+# Only the plug-in core, the image generator library and the core's tests: standard C++, no Qt.
+# This is what scripts/windows-check.sh cross-builds for Windows and runs under Wine.
+set(TALVO_GTEST_SOURCE_DIR "" CACHE PATH
+    "Build GoogleTest from these sources (such as /usr/src/googletest) instead of using an installed one")
+
+add_subdirectory(src/plugin)
+add_subdirectory(tools/make-plugin-image)
+
+if(TALVO_BUILD_TESTS)
+  enable_testing()
+  if(TALVO_GTEST_SOURCE_DIR)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${TALVO_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    if(NOT TARGET GTest::gtest_main)
+      add_library(GTest::gtest_main ALIAS gtest_main)
+    endif()
+  else()
+    find_package(GTest REQUIRED)
+  endif()
+  include(GoogleTest)
+  add_subdirectory(tests/plugin)
+endif()
