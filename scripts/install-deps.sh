@@ -5,10 +5,13 @@ set -euo pipefail
 packages=(
   g++ cmake make
   qt6-base-dev            # Qt 6 Widgets, Qt Test and the offscreen platform
+  qt6-svg-dev             # the test that the SVG icon draws what the program draws
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev  # the sanitizer build and the fuzz targets
   valgrind
   fonts-noto-cjk          # a CJK font, so that Chinese never shows as boxes
+  desktop-file-utils appstream  # validators of the menu entry and the metainfo
+  dpkg-dev file binutils  # cpack's .deb: dpkg-shlibdeps finds its dependencies; the checks of it
   "$@"
 )
 

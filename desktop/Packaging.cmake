@@ -1,0 +1,48 @@
+# The Debian package (cpack -G DEB in the build folder, or the `package` target): what
+# desktop/CMakeLists.txt installs, under /usr. Made on Linux only.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
+
+set(TALVO_PACKAGE_MAINTAINER "Talvo ConfigTool maintainers <maintainers@talvo-configtool.invalid>"
+    CACHE STRING "The Debian package's Maintainer field")
+
+if(PROJECT_VERSION_PATCH STREQUAL "")
+  set(talvo_version_patch 0)
+else()
+  set(talvo_version_patch ${PROJECT_VERSION_PATCH})
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME talvo-configtool)
+set(CPACK_PACKAGE_VENDOR "Talvo ConfigTool maintainers")
+set(CPACK_PACKAGE_VERSION_MAJOR ${PROJECT_VERSION_MAJOR})
+set(CPACK_PACKAGE_VERSION_MINOR ${PROJECT_VERSION_MINOR})
+set(CPACK_PACKAGE_VERSION_PATCH ${talvo_version_patch})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${talvo_version_patch})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration tool for the Talvo memo plug-in of NTR CFW")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TALVO_PACKAGE_MAINTAINER}")
+# The long description; CPack puts the summary above it and indents it as Debian wants.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"A Qt desktop program, in Chinese, that shows and edits the settings the Talvo
+pop-up memo plug-in (.plg) of the NTR CFW custom firmware keeps inside itself:
+its menu suffix, the title of its main menu, the number of projects listed,
+and up to 47 projects, each a name and a memo of up to 396 lines.
+
+Each group of settings is written back into the chosen file in place, as code
+page 936 (GBK) text, changing only the bytes of that setting.")
+# dpkg-shlibdeps adds the libraries the program links (libc6, libstdc++6, Qt...) with the
+# versions their symbols need. Listed here: Qt 6.4, the least Qt it is built for (CPack appends
+# the found ones, so a Qt library may show twice, the stricter bound first), and a CJK font so
+# that the Chinese texts never show as boxes.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), fonts-noto-cjk")
+
+include(CPack)
