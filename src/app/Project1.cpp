@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(talvo::kApplicationTitle);
+    QApplication::setDesktopFileName(QStringLiteral("io.github.talvo.ConfigTool"));
     QApplication::setWindowIcon(talvo::appIcon());
     talvo::QtUserDialogs dialogs;
     talvo::TForm1 form(dialogs);
