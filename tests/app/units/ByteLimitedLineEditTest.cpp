@@ -109,6 +109,10 @@ void ByteLimitedLineEditTest::userInput_data() {
     QTest::newRow("paste over all") << 2 << "47" << then({select(0, 2), paste("123")}) << "12" << 1;
     QTest::newRow("paste into a full box") << 2 << "47" << paste("1") << "47" << 0;
     QTest::newRow("paste with an emoji") << 10 << "" << paste(QStringLiteral("ab😀")) << "" << 0;
+    // A single-line box takes a pasted text up to its first line break.
+    QTest::newRow("paste of several lines") << 10 << "ab" << paste("cd\nef") << "abcd" << 1;
+    QTest::newRow("paste of Windows lines") << 10 << "" << then({paste("cd\r\nef")}) << "cd" << 1;
+    QTest::newRow("paste starting with a line break") << 10 << "ab" << paste("\nef") << "ab" << 0;
 
     // A text set from code may be longer than the limit: the user can still shorten it, but not
     // lengthen it.

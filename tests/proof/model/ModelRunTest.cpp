@@ -1292,7 +1292,7 @@ void ModelRunTest::randomCommandSequences() {
         if (!sequence.run(length)) QFAIL(qPrintable(sequence.failure()));
         done += length;
     }
-    qInfo("model run: %d sequences, %ld steps, %ld write clicks, %ld writes (%ld of 99-page memos), "
+    qInfo("figure: model run: %d sequences, %ld steps, %ld write clicks, %ld writes (%ld of 99-page memos), "
           "%lld bytes compared, %ld loaded projects checked (%ld with over 99 pages), %ld memo edits checked, "
           "%ld memo line limit messages, %lld ms",
           figures.sequences, figures.steps, figures.writeClicks, figures.writesExpected, figures.fullMemoWrites,
