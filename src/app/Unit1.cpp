@@ -241,8 +241,14 @@ void TForm1::report(Steps&& steps) {
     }
 }
 
+// The file layer takes a path as the system's own bytes, and as UTF-8 on Windows, where it
+// opens files through the wide-character API.
 PluginFile TForm1::plugin() const {
+#ifdef Q_OS_WIN
+    return PluginFile(PluginPath.toUtf8().toStdString(), fileApi_);
+#else
     return PluginFile(QFile::encodeName(PluginPath).toStdString(), fileApi_);
+#endif
 }
 
 // The project list as a plug-in operation fills it: emptied once the count is known, then a
