@@ -66,12 +66,19 @@ constexpr Offset pageCountSlotOffset(int p) {
     return isProjectSlot(p) ? kPageCountSlots[static_cast<std::size_t>(p - 1)] : kFallbackSlotOffset;
 }
 
+// Offsets are 32-bit. For an index so far out that its offset does not fit, the arithmetic wraps
+// around (two's complement) rather than overflow; the result is then some offset, often a
+// negative one that no seek accepts.
+constexpr Offset wrapOffset(std::int64_t offset) {
+    return static_cast<Offset>(static_cast<std::uint32_t>(offset));
+}
+
 // Offset of project p's name. Plain arithmetic for any p, so callers decide which p they pass.
-constexpr Offset nameOffset(int p) { return kNameBase + kNameStride * p; }
+constexpr Offset nameOffset(int p) { return wrapOffset(kNameBase + std::int64_t{kNameStride} * p); }
 
 // Offset of page b of project p. Plain arithmetic for any p and b.
 constexpr Offset pageOffset(int p, int b) {
-    return kPageBase + kProjectPagesStride * p + kPageStride * b;
+    return wrapOffset(kPageBase + std::int64_t{kProjectPagesStride} * p + std::int64_t{kPageStride} * b);
 }
 
 // The layout's own promises: fields that must not overlap or run past each other.
