@@ -27,7 +27,11 @@ run_tests "$sanitized" || status=1
 echo
 echo "Figures of the proof (normal build, then sanitizer build):"
 for dir in "$normal" "$sanitized"; do
-  grep -h -o 'figure: .*' "$dir/Testing/Temporary/LastTest.log" 2>/dev/null | sed 's/^/  /' || true
+  # The proof tests mark their totals "figure:"; libFuzzer closes each run with "Done N runs".
+  awk '/^[0-9]+\/[0-9]+ Test: / { test = $3 }
+       /figure: / { sub(/.*figure: /, ""); print "  " $0 }
+       /^Done [0-9]+ runs in/ { print "  " test ": " $0 }' \
+    "$dir/Testing/Temporary/LastTest.log" 2>/dev/null || true
 done
 # ctest's "N% tests passed, F tests failed out of T" of both runs, added up.
 awk '/tests passed, [0-9]+ tests? failed out of/ { failed += $4; total += $NF }
