@@ -27,6 +27,7 @@
 #include "ByteLimitedLineEdit.h"
 #include "Cp936.h"
 #include "FakeDialogs.h"
+#include "ImageBytes.h"
 #include "MemoEdit.h"
 #include "PluginImage.h"
 #include "Unit1.h"
@@ -91,32 +92,13 @@ inline QString shownField(const Bytes& image, int offset, int width) {
     return cp936::decode(raw.substr(0, raw.find('\0')));
 }
 
-inline Bytes readFile(const QString& path) {
-    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::readFile;
 
 inline void writeFile(const QString& path, const Bytes& bytes) {
     imagegen::writeImage(bytes, QFile::encodeName(path).toStdString());
 }
 
-// Empty when both are equal; else where and how they differ.
-inline QString differences(const Bytes& actual, const Bytes& expected) {
-    QStringList out;
-    if (actual.size() != expected.size())
-        out << QStringLiteral("length %1, expected %2").arg(actual.size()).arg(expected.size());
-    int count = 0;
-    for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i) {
-        if (actual[i] == expected[i]) continue;
-        if (++count <= 8)
-            out << QStringLiteral("byte %1 is 0x%2, expected 0x%3")
-                       .arg(i)
-                       .arg(quint8(actual[i]), 2, 16, QLatin1Char('0'))
-                       .arg(quint8(expected[i]), 2, 16, QLatin1Char('0'));
-    }
-    if (count > 8) out << QStringLiteral("%1 bytes differ in all").arg(count);
-    return out.join(QStringLiteral("; "));
-}
+using testing::differences;
 
 #define COMPARE_FILE(path, expected)                                                   \
     do {                                                                               \

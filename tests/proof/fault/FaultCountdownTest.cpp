@@ -31,6 +31,7 @@
 #include "CountdownFileApi.h"
 #include "Cp936.h"
 #include "FakeDialogs.h"
+#include "ImageBytes.h"
 #include "MemoEdit.h"
 #include "Messages.h"
 #include "PluginImage.h"
@@ -100,24 +101,7 @@ void readFileInto(const QString& path, Bytes& out) {
     if (!in) out.assign("(unreadable)");
 }
 
-// Where two images differ: empty when they are the same.
-QString differences(const Bytes& actual, const Bytes& expected) {
-    if (actual == expected) return {};
-    QStringList out;
-    if (actual.size() != expected.size())
-        out << QStringLiteral("length %1, expected %2").arg(actual.size()).arg(expected.size());
-    int count = 0;
-    for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i) {
-        if (actual[i] == expected[i]) continue;
-        if (++count <= 6)
-            out << QStringLiteral("byte %1 is 0x%2, expected 0x%3")
-                       .arg(i)
-                       .arg(quint8(actual[i]), 2, 16, QLatin1Char('0'))
-                       .arg(quint8(expected[i]), 2, 16, QLatin1Char('0'));
-    }
-    if (count > 6) out << QStringLiteral("%1 bytes differ in all").arg(count);
-    return out.join(QStringLiteral("; "));
-}
+using talvo::testing::differences;
 
 // Bytes that are neither the old nor the new one: empty when every byte is one of the two. The new
 // image differs from the old one only inside `fields`, so outside them a byte must be the old one.

@@ -29,6 +29,7 @@
 #include "ByteLimitedLineEdit.h"
 #include "Cp936.h"
 #include "FakeDialogs.h"
+#include "ImageBytes.h"
 #include "MemoEdit.h"
 #include "Messages.h"
 #include "PluginImage.h"
@@ -100,30 +101,8 @@ void put(Bytes& image, qint64 offset, const Bytes& bytes) {
     image.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
 }
 
-Bytes readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll().toStdString();
-}
-
-// Empty when equal; else the length and the first differing offsets.
-QString differences(const Bytes& actual, const Bytes& expected) {
-    if (actual == expected) return {};
-    QStringList out;
-    if (actual.size() != expected.size())
-        out << QStringLiteral("length %1, expected %2").arg(actual.size()).arg(expected.size());
-    int count = 0;
-    for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i) {
-        if (actual[i] == expected[i]) continue;
-        if (++count <= 6)
-            out << QStringLiteral("byte %1 is 0x%2, expected 0x%3")
-                       .arg(i)
-                       .arg(quint8(actual[i]), 2, 16, QLatin1Char('0'))
-                       .arg(quint8(expected[i]), 2, 16, QLatin1Char('0'));
-    }
-    if (count > 6) out << QStringLiteral("%1 bytes differ in all").arg(count);
-    return out.join(QStringLiteral("; "));
-}
+using talvo::testing::differences;
+using talvo::testing::readFile;
 
 std::optional<Bytes> gbk(const QString& text) { return cp936::encode(text); }
 int bytesOf(const QString& text) { return cp936::byteLength(text); }
