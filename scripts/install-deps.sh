@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev  # the sanitizer build and the fuzz targets
   valgrind
+  libbenchmark-dev        # the benchmarks of bench/ (built only with -DTALVO_BUILD_BENCHMARKS=ON)
   fonts-noto-cjk          # a CJK font, so that Chinese never shows as boxes
   desktop-file-utils appstream  # validators of the menu entry and the metainfo
   dpkg-dev file binutils  # cpack's .deb: dpkg-shlibdeps finds its dependencies; the checks of it

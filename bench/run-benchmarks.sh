@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, build-bench/) and runs them all, printing each figure next to
+# its floor and the ratio. Targets: within 1.5x the floor; start-up time and memory within 1.1x.
+#
+#   bash bench/run-benchmarks.sh              # every figure
+#   bash bench/run-benchmarks.sh --callgrind  # also where the instructions go in each of our figures
+#
+# Figures are wall times of this machine as it is: on a loaded machine they move, so compare a
+# figure only with the floor measured in the same run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+callgrind=false
+[ "${1:-}" = "--callgrind" ] && callgrind=true
+
+bash scripts/install-deps.sh hyperfine time
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTALVO_BUILD_BENCHMARKS=ON -DTALVO_BUILD_TESTS=OFF >/dev/null
+cmake --build build-bench -j"$(nproc)" --target bench_core bench_window startup_ours startup_floor >/dev/null
+bin=build-bench/bench
+gb=(--benchmark_color=false --benchmark_report_aggregates_only=true)
+
+echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+echo
+echo "== 1. core operations against pread/pwrite of the same bytes (counter 'calls': file calls made)"
+"$bin/bench_core" "${gb[@]}" --benchmark_repetitions=5
+echo
+echo "== 2. the window against a bare QPlainTextEdit (offscreen platform)"
+"$bin/bench_window" "${gb[@]}" --benchmark_repetitions=3
+echo
+
+echo "== 3. start-up until the window is shown, and peak memory"
+csv=$(mktemp)
+trap 'rm -f "$csv"' EXIT
+hyperfine -N --style basic --warmup 3 --runs 30 --export-csv "$csv" "$bin/startup_ours" "$bin/startup_floor"
+# Median of the maximum resident set size over 7 runs, in kB.
+peak_rss() {
+  for _ in 1 2 3 4 5 6 7; do
+    /usr/bin/time -v "$1" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ {print $2}'
+  done | sort -n | sed -n 4p
+}
+rss_ours=$(peak_rss "$bin/startup_ours")
+rss_floor=$(peak_rss "$bin/startup_floor")
+awk -F, -v ro="$rss_ours" -v rf="$rss_floor" '
+  NR == 2 { ours = $4 } NR == 3 { floor = $4 }
+  END {
+    printf "\n%-44s %14s %14s %8s %7s\n", "figure", "ours", "floor", "ratio", "target"
+    r = ours / floor
+    printf "%-44s %11.1f ms %11.1f ms %7.2fx %6.1fx %s\n", "start-up until shown (median)", ours * 1000, floor * 1000, r, 1.1, r <= 1.1 ? "met" : "MISSED"
+    r = ro / rf
+    printf "%-44s %11d kB %11d kB %7.2fx %6.1fx %s\n", "peak memory (max RSS, median of 7)", ro, rf, r, 1.1, r <= 1.1 ? "met" : "MISSED"
+  }' "$csv"
+
+if $callgrind; then
+  echo
+  echo "== where the instructions go (callgrind): top functions by own instructions, then our own"
+  echo "   functions by inclusive instructions; collected only inside the operation measured"
+  out=$(mktemp -d)
+  profile() {  # name, function to collect inside ("" for the whole program), then the command
+    local name=$1 toggle=$2; shift 2
+    valgrind --tool=callgrind --callgrind-out-file="$out/$name.out" ${toggle:+"--toggle-collect=$toggle"} \
+      "$@" >/dev/null 2>&1 || true
+    echo "-- $name"
+    { callgrind_annotate --threshold=100 "$out/$name.out" 2>/dev/null | grep -E '^ *[0-9,]+ ' | head -9 | cut -c1-170; } || true
+    echo "   our functions, inclusive:"
+    { callgrind_annotate --inclusive=yes "$out/$name.out" 2>/dev/null | grep -E '^ *[0-9,]+ .*talvo::' \
+        | grep -v QSlotObject | head -8 | cut -c1-170; } || true
+  }
+  profile readConfiguration 'talvo::PluginFile::readConfiguration() const' \
+    "$bin/bench_core" --benchmark_filter=Core_ReadConfiguration --benchmark_min_time=0.05
+  profile readProject 'talvo::PluginFile::readProject(int) const' \
+    "$bin/bench_core" --benchmark_filter=Core_ReadProject --benchmark_min_time=0.05
+  profile chooseFullImage 'talvo::TForm1::filebutClick()' \
+    "$bin/bench_window" --benchmark_filter=Window_Choose --benchmark_min_time=0.01
+  profile paste100000Lines 'QPlainTextEdit::insertPlainText(QString const&)' \
+    "$bin/bench_window" --benchmark_filter=Window_Paste
+  profile startup '' "$bin/startup_ours"
+  profile startupFloor '' "$bin/startup_floor"
+  rm -rf "$out"
+fi
