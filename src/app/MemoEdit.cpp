@@ -105,12 +105,19 @@ void MemoEdit::userEdited() {
 void MemoEdit::dropUnencodable(int from, int to) {
     QTextCursor cursor(document());
     cursor.joinPreviousEditBlock();
-    for (int position = to - 1; position >= from; --position) {
-        const QChar c = document()->characterAt(position);
-        if (c == QChar::ParagraphSeparator || cp936::encodedLength(c) > 0) continue;
-        cursor.setPosition(position);
-        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
+    // From the last block back, and inside a block from its end, so that the positions still to
+    // look at stay where they are; a block that is all encodable (nearly every one) is passed whole.
+    for (QTextBlock block = document()->findBlock(qMax(0, to - 1));
+         block.isValid() && block.position() + block.length() > from; block = block.previous()) {
+        const QString text = block.text();
+        if (cp936::firstUnencodable(text) < 0) continue;
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            const int position = block.position() + static_cast<int>(i);
+            if (position < from || position >= to || cp936::encodedLength(text[i]) > 0) continue;
+            cursor.setPosition(position);
+            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
     }
     cursor.endEditBlock();
 }
