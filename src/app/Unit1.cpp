@@ -415,11 +415,10 @@ void TForm1::memoCleanButClick() { NRtxt->clearLines(); }
 void TForm1::refreshPositionLine() {
     const int n = NRtxt->lineCount();
     const int screens = n / 12 + (n % 12 != 0 ? 1 : 0);
+    // One arg() call for all four, so that a "%" typed into the index box stays text.
     xianshi->setText(QStringLiteral("当前行%1 (当前为%2项目 总%3行 共%4页)")
-                         .arg(NRtxt->caretLine() + 1)
-                         .arg(djhtxt->text())
-                         .arg(n)
-                         .arg(screens));
+                         .arg(QString::number(NRtxt->caretLine() + 1), djhtxt->text(), QString::number(n),
+                              QString::number(screens)));
 }
 
 void TForm1::limitMemoLines() {

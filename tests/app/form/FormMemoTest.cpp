@@ -79,6 +79,15 @@ private slots:
         QVERIFY2(form.xianshi->text().endsWith(QStringLiteral(" (当前为2项目 总8行 共1页)")), qPrintable(form.xianshi->text()));
     }
 
+    // The index box's text goes into the line as it stands, even when it looks like a placeholder.
+    void positionLineShowsTheIndexBoxAsTyped() {
+        Project5 window;
+        TForm1& form = window.form;
+        window.window.select(QStringLiteral("%3"));  // not a number: loading reports it, nothing else
+        clickLine(form.NRtxt, 0);
+        QCOMPARE(form.xianshi->text(), QStringLiteral("当前行1 (当前为%3项目 总20行 共2页)"));
+    }
+
     // Past 396 lines: up to four lines too many are reported and removed one by one, a larger
     // excess is cut at once after one message; the memo keeps its first 396 lines.
     void atMost396Lines_data() {
