@@ -436,10 +436,8 @@ void TForm1::NRtxtChange() {
     limitMemoLines();
 }
 
-void TForm1::NRtxtKeyUp() {
-    refreshPositionLine();
-    limitMemoLines();
-}
+// A key release does what a change does: the caret may have moved, or a line been added.
+void TForm1::NRtxtKeyUp() { NRtxtChange(); }
 
 void TForm1::NRtxtClick() { refreshPositionLine(); }
 

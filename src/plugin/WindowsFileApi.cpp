@@ -1,12 +1,6 @@
 // The file seam on Windows' own file API. Every call returns 0 or the GetLastError() value, which
 // describeSystemError turns into the user's text.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <algorithm>
