@@ -27,14 +27,17 @@ int MemoEdit::caretLine() const {
     return document()->findBlock(textCursor().selectionEnd()).blockNumber();
 }
 
-void MemoEdit::addLine(const QString& text) {
+void MemoEdit::addLine(const QString& text) { addLines({text}); }
+
+void MemoEdit::addLines(const QStringList& texts) {
+    if (texts.isEmpty()) return;
     {
         QScopedValueRollback guard(editingFromCode_, true);
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
-        const bool lastLineEmpty = document()->lastBlock().length() <= 1;
-        cursor.insertText((lastLineEmpty ? QString() : QStringLiteral("\n")) +
-                          wrapLine(text, lineWidth_).join(u'\n') + u'\n');
+        QString added = document()->lastBlock().length() <= 1 ? QString() : QStringLiteral("\n");
+        for (const QString& text : texts) added += wrapLine(text, lineWidth_).join(u'\n') + u'\n';
+        cursor.insertText(added);
     }
     emit changed();
 }

@@ -28,6 +28,9 @@ public:
 
     // Appends the text followed by a line break (wrapped if it is too long): one change.
     void addLine(const QString& text);
+    // Appends each text as addLine does, all in one edit: one change (none for no texts). Many
+    // lines go in far faster this way: the box lays out only what it shows, not every line added.
+    void addLines(const QStringList& texts);
     // Removes line `index` with the line break that ends it: one change. The last line has none, so
     // the break before it stays and the memo then ends with an empty (uncounted) line, as it does
     // after keepFirstLines. An index past the counted lines changes nothing.

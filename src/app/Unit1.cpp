@@ -17,6 +17,7 @@
 #include "ByteLimitedLineEdit.h"
 #include "Cp936.h"
 #include "MemoEdit.h"
+#include "PendingLines.h"
 #include "Messages.h"
 #include "PluginLayout.h"
 #include "UserDialogs.h"
@@ -252,10 +253,9 @@ PluginFile TForm1::plugin() const {
 }
 
 // The project list as a plug-in operation fills it: emptied once the count is known, then a
-// line per name as it is read.
-NameSink TForm1::projectList() {
-    return {[this] { xiangmuTxt->clearLines(); },
-            [this](const Bytes& name) { xiangmuTxt->addLine(cp936::decode(name)); }};
+// line per name read, shown when the operation ends.
+NameSink TForm1::projectList(PendingLines& names) {
+    return {[&names] { names.clear(); }, [&names](const Bytes& name) { names.add(cp936::decode(name)); }};
 }
 
 // Boxes only take characters that code page 936 holds, so this fails only on a fault of ours.
@@ -287,8 +287,10 @@ void TForm1::choosePlugin(const QString& path) {
     shown.suffix = [this](const Bytes& s) { ntrusrtxt->clear(); ntrusrtxt->setText(cp936::decode(s)); };
     shown.title = [this](const Bytes& t) { titleTxt->clear(); titleTxt->setText(cp936::decode(t)); };
     shown.count = [this](int n) { gameNumTxt->setText(QString::number(n)); };
-    shown.names = projectList();
+    PendingLines names(xiangmuTxt);
+    shown.names = projectList(names);
     plugin().readConfiguration(shown);
+    names.show();
     djhtxt->setText(QStringLiteral("1"));
 }
 
@@ -310,7 +312,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::shuaxinMainButClick() {
     report([this] {
-        plugin().readProjectNames([this] { return toWholeNumber(gameNumTxt->text()); }, projectList());
+        PendingLines names(xiangmuTxt);
+        plugin().readProjectNames([this] { return toWholeNumber(gameNumTxt->text()); }, projectList(names));
     });
 }
 
@@ -333,15 +336,18 @@ void TForm1::djhtxtChange() {
         const int p = toWholeNumber(djhtxt->text());
         if (*count < p) gameNumTxt->setText(djhtxt->text());
 
+        PendingLines lines(NRtxt);
         ProjectSink shown;
-        shown.name = [this](const Bytes& name) {
+        shown.name = [this, &lines](const Bytes& name) {
             gameNameTxt->clear();
             gameNameTxt->setText(cp936::decode(name));
-            NRtxt->clearLines();
+            lines.clear();
         };
-        shown.line = [this](const Bytes& line) { NRtxt->addLine(cp936::decode(line)); };
+        shown.line = [&lines](const Bytes& line) { lines.add(cp936::decode(line)); };
+        const int pages = plugin().readProject(p, shown);
+        lines.show();
         // More than 99 pages are never read; the excess is reported once.
-        if (plugin().readProject(p, shown) > kPagesPerProject) dialogs_.information(kAtMost396Lines);
+        if (pages > kPagesPerProject) dialogs_.information(kAtMost396Lines);
     });
 }
 
@@ -387,9 +393,11 @@ void TForm1::xiangmuButClick() {
         const Bytes name = textBytes(gameNameTxt->text());
         if (isBlank(name)) return dialogs_.information(kNameMustNotBeBlank);
         if (refusesIndexOutsideSlots()) return;
+        PendingLines names(xiangmuTxt);
         plugin().writeProjectNameAndRereadNames([this] { return toWholeNumber(djhtxt->text()); }, name,
                                                 [this] { return toWholeNumber(gameNumTxt->text()); },
-                                                projectList());
+                                                projectList(names));
+        names.show();
         dialogs_.information(kWriteDone);
     });
 }

@@ -19,6 +19,7 @@ namespace talvo {
 
 class ByteLimitedLineEdit;
 class MemoEdit;
+class PendingLines;
 class UserDialogs;
 
 class TForm1 : public QMainWindow {
@@ -97,7 +98,7 @@ private:
     void report(Steps&& steps);
     void choosePlugin(const QString& path);
     PluginFile plugin() const;
-    NameSink projectList();
+    NameSink projectList(PendingLines& names);
     static Bytes textBytes(const QString& text);
     void refreshPositionLine();
     void limitMemoLines();

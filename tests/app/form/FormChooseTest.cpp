@@ -249,9 +249,8 @@ private slots:
 
         QSignalSpy index(form.djhtxt, &QLineEdit::textChanged);
         QSignalSpy name(form.gameNameTxt, &QLineEdit::textChanged);
-        QStringList lastLines;
-        connect(form.NRtxt, &MemoEdit::changed, this,
-                [&] { lastLines << form.NRtxt->line(form.NRtxt->lineCount() - 1); });
+        QList<QStringList> memoAfterEachChange;  // a project's lines arrive in one change
+        connect(form.NRtxt, &MemoEdit::changed, this, [&] { memoAfterEachChange << linesOf(form.NRtxt); });
         const QString secondPath = window.plugin("second.plg", secondImage);
         window.choose(secondPath);
 
@@ -259,7 +258,7 @@ private slots:
         QCOMPARE(textsSeen(name), (QStringList{QString(), paddedName(QStringLiteral("index 0 of the first")),
                                                 QString(), paddedName(QStringLiteral("second 1"))}));
         const QStringList zero = asStored({QStringLiteral("zero line 1"), QStringLiteral("zero line 2"), "", ""});
-        QCOMPARE(lastLines, zero + asStored({QStringLiteral("s1"), "", "", ""}));
+        QCOMPARE(memoAfterEachChange, (QList<QStringList>{zero, asStored({QStringLiteral("s1"), "", "", ""})}));
         QCOMPARE(form.pluginPath(), secondPath);
         QCOMPARE(form.ntrusrtxt->text(), cp936::decode(field(QStringLiteral("second"), 28)));
         QCOMPARE(form.titleTxt->text(), cp936::decode(field(QStringLiteral("第二"), 26)));

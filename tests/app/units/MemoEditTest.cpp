@@ -135,6 +135,10 @@ void MemoEditTest::changesFromCode_data() {
                                      << ascii(40) + "\n" + ascii(5) + "\n" << 1;
     QTest::newRow("add Chinese") << "" << MemoAction([](MemoEdit& m) { m.addLine(chinese(21)); })
                                  << chinese(20) + "\n" + chinese(1) + "\n" << 1;
+    QTest::newRow("add several after a line without break")
+        << "a" << MemoAction([](MemoEdit& m) { m.addLines({"b", "", ascii(41), chinese(2)}); })
+        << "a\nb\n\n" + ascii(40) + "\n" + ascii(1) + "\n" + chinese(2) + "\n" << 1;
+    QTest::newRow("add no lines") << "a" << MemoAction([](MemoEdit& m) { m.addLines({}); }) << "a" << 0;
     QTest::newRow("delete a middle line") << "a\nb\nc\n" << MemoAction([](MemoEdit& m) { m.deleteLine(1); })
                                           << "a\nc\n" << 1;
     QTest::newRow("delete the first line") << "a\nb" << MemoAction([](MemoEdit& m) { m.deleteLine(0); })
