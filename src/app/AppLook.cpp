@@ -1,6 +1,7 @@
 #include "AppLook.h"
 
 #include <QFontDatabase>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -38,6 +39,9 @@ QFont windowFont() {
     QFont font = QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))
                      ? QFont(QStringLiteral("MS Sans Serif"))
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // The captions are Chinese: with the Chinese family next in line their characters are found
+    // at once, not by trying installed fonts one by one each time a caption is laid out.
+    font.setFamilies({font.family(), cjkFamily()});
     font.setPixelSize(11);
     return font;
 }
@@ -49,15 +53,17 @@ void useMenuColour(QWidget* widget) {
     widget->setPalette(palette);
 }
 
-// A memo card with a folded corner and four lines, the top one in the accent colour.
-QIcon appIcon() {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 64.0, size / 64.0);
+namespace {
+
+// A memo card with a folded corner and four lines, the top one in the accent colour, drawn
+// when a size is asked for: the window shows one or two sizes of the seven it offers.
+class MemoCardIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 64.0, rect.height() / 64.0);
         QPainterPath card;
         card.moveTo(8, 4);
         card.lineTo(44, 4);
@@ -65,19 +71,34 @@ QIcon appIcon() {
         card.lineTo(56, 60);
         card.lineTo(8, 60);
         card.closeSubpath();
-        painter.setPen(QPen(QColor(0x2b, 0x4c, 0x7e), 3));
-        painter.setBrush(QColor(0xfd, 0xf6, 0xd8));
-        painter.drawPath(card);
-        painter.setBrush(QColor(0xe8, 0xd9, 0x9c));
-        painter.drawPolygon(QPolygonF({QPointF(44, 4), QPointF(44, 16), QPointF(56, 16)}));
-        painter.setPen(QPen(QColor(0xd0, 0x3a, 0x2f), 5, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(16, 22), QPointF(36, 22));
-        painter.setPen(QPen(QColor(0x2b, 0x4c, 0x7e), 4, Qt::SolidLine, Qt::RoundCap));
-        for (const int y : {33, 42, 51}) painter.drawLine(QPointF(16, y), QPointF(48, y));
-        painter.end();
-        icon.addPixmap(pixmap);
+        painter->setPen(QPen(QColor(0x2b, 0x4c, 0x7e), 3));
+        painter->setBrush(QColor(0xfd, 0xf6, 0xd8));
+        painter->drawPath(card);
+        painter->setBrush(QColor(0xe8, 0xd9, 0x9c));
+        painter->drawPolygon(QPolygonF({QPointF(44, 4), QPointF(44, 16), QPointF(56, 16)}));
+        painter->setPen(QPen(QColor(0xd0, 0x3a, 0x2f), 5, Qt::SolidLine, Qt::RoundCap));
+        painter->drawLine(QPointF(16, 22), QPointF(36, 22));
+        painter->setPen(QPen(QColor(0x2b, 0x4c, 0x7e), 4, Qt::SolidLine, Qt::RoundCap));
+        for (const int y : {33, 42, 51}) painter->drawLine(QPointF(16, y), QPointF(48, y));
+        painter->restore();
     }
-    return icon;
-}
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, pixmap.rect(), mode, state);
+        return pixmap;
+    }
+    QIconEngine* clone() const override { return new MemoCardIconEngine; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const int size : {16, 24, 32, 48, 64, 128, 256}) sizes.append(QSize(size, size));
+        return sizes;
+    }
+};
+
+}  // namespace
+
+QIcon appIcon() { return QIcon(new MemoCardIconEngine); }
 
 }  // namespace talvo

@@ -11,7 +11,8 @@ namespace talvo {
 
 // NSimSun where the system has it, else a monospaced CJK font it has, at `pixels` high.
 QFont memoFont(int pixels);
-// The window's own font: MS Sans Serif where present, else the system's, 11 pixels high.
+// The window's own font: MS Sans Serif where present, else the system's, 11 pixels high, with
+// the memo's CJK family for the characters it lacks.
 QFont windowFont();
 // Paints a box's background in the palette's menu colour (its window colour here), so that a
 // dark palette stays legible.
