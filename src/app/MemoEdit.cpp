@@ -4,6 +4,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <vector>
+
 #include "Cp936.h"
 #include "MemoLines.h"
 
@@ -96,43 +98,60 @@ void MemoEdit::userEdited() {
     {
         QScopedValueRollback guard(editingFromCode_, true);
         const int end = qMin(editEnd_, document()->characterCount() - 1);
-        const int firstBlock = document()->findBlock(editStart_).blockNumber();
-        const int lastBlock = document()->findBlock(end).blockNumber();
+        const int from = document()->findBlock(editStart_).position();
         editStart_ = editEnd_ = -1;
-        dropUnencodable(document()->findBlockByNumber(firstBlock).position(), end);
-        wrapLines(firstBlock, lastBlock);
+        tidyLines(from, end);
     }
     emit changed();
 }
 
-void MemoEdit::dropUnencodable(int from, int to) {
-    QTextCursor cursor(document());
-    cursor.joinPreviousEditBlock();
-    // From the last block back, and inside a block from its end, so that the positions still to
-    // look at stay where they are; a block that is all encodable (nearly every one) is passed whole.
-    for (QTextBlock block = document()->findBlock(qMax(0, to - 1));
-         block.isValid() && block.position() + block.length() > from; block = block.previous()) {
-        const QString text = block.text();
-        if (cp936::firstUnencodable(text) < 0) continue;
-        for (qsizetype i = text.size() - 1; i >= 0; --i) {
-            const int position = block.position() + static_cast<int>(i);
-            if (position < from || position >= to || cp936::encodedLength(text[i]) > 0) continue;
-            cursor.setPosition(position);
-            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
+void MemoEdit::tidyLines(int from, int editEnd) {
+    // The text of the edited lines in one piece: index i is document position from + i, and a
+    // line boundary shows as U+2029. One pass finds the lines with something to do, which after
+    // nearly every edit are none or one.
+    const QTextBlock lastBlock = document()->findBlock(editEnd);
+    const QString raw = document()->toRawText();  // copied once, fragment by fragment
+    const QStringView text = QStringView(raw).mid(from, lastBlock.position() + lastBlock.length() - 1 - from);
+    const auto dropped = [&](qsizetype i) { return from + i < editEnd && cp936::encodedLength(text[i]) == 0; };
+
+    struct Line {
+        qsizetype start, end;  // in `text`
+        bool tooLong;
+    };
+    std::vector<Line> toTidy;
+    qsizetype start = 0;
+    int bytes = 0;
+    bool drops = false;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == QChar::ParagraphSeparator) {
+            if (drops || bytes > lineWidth_) toTidy.push_back({start, i, bytes > lineWidth_});
+            start = i + 1;
+            bytes = 0;
+            drops = false;
+        } else if (dropped(i)) {
+            drops = true;
+        } else {
+            bytes += cp936::encodedLength(text[i]);
         }
     }
-    cursor.endEditBlock();
-}
 
-void MemoEdit::wrapLines(int fromBlock, int toBlock) {
+    // From the last line back, and inside a line from its end, so that the positions still to
+    // work on stay where they are.
     QTextCursor cursor(document());
     cursor.joinPreviousEditBlock();
-    // From the last block back, so that the numbers of the blocks still to do stay valid.
-    for (int number = qMin(toBlock, document()->blockCount() - 1); number >= fromBlock; --number) {
-        const QTextBlock block = document()->findBlockByNumber(number);
-        const QStringList pieces = wrapLine(block.text(), lineWidth_);
-        int position = block.position();
+    for (auto line = toTidy.rbegin(); line != toTidy.rend(); ++line) {
+        QString kept;
+        for (qsizetype i = line->start; i < line->end; ++i)
+            if (!dropped(i)) kept += text[i];
+        for (qsizetype i = line->end - 1; i >= line->start; --i) {
+            if (!dropped(i)) continue;
+            cursor.setPosition(from + static_cast<int>(i));
+            cursor.setPosition(from + static_cast<int>(i) + 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        if (!line->tooLong) continue;
+        const QStringList pieces = wrapLine(kept, lineWidth_);
+        int position = from + static_cast<int>(line->start);
         for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
             position += static_cast<int>(pieces[i].size());
             cursor.setPosition(position);

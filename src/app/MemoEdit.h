@@ -52,8 +52,9 @@ protected:
 private:
     void noteEditedRange(int position, int removed, int added);
     void userEdited();
-    void dropUnencodable(int from, int to);
-    void wrapLines(int fromBlock, int toBlock);
+    // Takes out the characters code page 936 cannot hold from [from, editEnd) and wraps every
+    // line from `from`'s to `editEnd`'s that is longer than the line width.
+    void tidyLines(int from, int editEnd);
 
     int lineWidth_;
     bool editingFromCode_ = false;
