@@ -53,8 +53,7 @@ std::string writeFullImage(const std::string& name) {
     return path;
 }
 
-void printTable(const std::vector<Pair>& pairs, const std::map<std::string, double>& us,
-                const std::map<std::string, std::map<std::string, double>>& counters) {
+void printTable(const std::vector<Pair>& pairs, const std::map<std::string, double>& us) {
     std::printf("\n%-44s %14s %14s %8s %7s %s\n", "figure (median wall time)", "ours", "floor", "ratio",
                 "target", "");
     for (const Pair& pair : pairs) {
@@ -64,13 +63,6 @@ void printTable(const std::vector<Pair>& pairs, const std::map<std::string, doub
         const double ratio = f->second / g->second;
         std::printf("%-44s %11.1f us %11.1f us %7.2fx %6.1fx %s\n", pair.label.c_str(), f->second, g->second,
                     ratio, pair.target, ratio <= pair.target ? "met" : "MISSED");
-        const auto c = counters.find(pair.figure);
-        const auto d = counters.find(pair.floor);
-        if (c != counters.end() && d != counters.end() && c->second.count("calls") && d->second.count("calls")) {
-            const double a = c->second.at("calls");
-            const double b = d->second.at("calls");
-            std::printf("%-44s %14.0f %14.0f %7.2fx\n", ("  file calls: " + pair.label).c_str(), a, b, a / b);
-        }
     }
     std::fflush(stdout);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Google Benchmark's console output, plus the median wall time (microseconds) and the counters of
-// every benchmark kept for the table printed at the end.
+// Google Benchmark's console output, plus the median wall time (microseconds) of every benchmark
+// kept for the table printed at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -23,12 +23,10 @@ public:
             if (!median && medians_.count(name)) continue;
             if (median) medians_.insert(name);
             microseconds[name] = run.GetAdjustedRealTime();  // every benchmark here is in microseconds
-            for (const auto& [key, counter] : run.counters) counters[name][key] = counter.value;
         }
     }
 
     std::map<std::string, double> microseconds;
-    std::map<std::string, std::map<std::string, double>> counters;
 
 private:
     std::set<std::string> medians_;

@@ -1,16 +1,23 @@
 // The plug-in core's operations on a full image, each next to its floor: plain positioned reads
-// and writes (pread/pwrite) of the same bytes from the same file, page cache warm. The number of
-// file calls each makes is printed as the counter "calls": ours through the FileApi seam (counted
-// by a wrapper around the system's calls), the floor's as it makes them.
+// and writes (pread/pwrite) of the same bytes from the same file, page cache warm.
+//
+//   bench_core [Google Benchmark options]   times them all and prints the table
+//   bench_core --once NAME                  runs one of them once between two getppid() calls,
+//                                           so that strace shows exactly the system calls it
+//                                           makes (bench/run-benchmarks.sh counts them)
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
 #include <stdexcept>
 
 #include "BenchImage.h"
@@ -29,40 +36,31 @@ std::string& imagePath() {
     return path;
 }
 
-int openFile(long& calls) {
-    ++calls;
+int openFile() {
     const int fd = ::open(imagePath().c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error("cannot open the image");
     return fd;
 }
 
-Bytes preadField(int fd, Offset offset, int width, long& calls) {
-    ++calls;
+Bytes preadField(int fd, Offset offset, int width) {
     Bytes data(static_cast<std::size_t>(width), '\0');
     if (::pread(fd, data.data(), data.size(), offset) != width) throw std::runtime_error("short read");
     return data;
 }
 
-void pwriteField(int fd, Offset offset, const Bytes& data, long& calls) {
-    ++calls;
+void pwriteField(int fd, Offset offset, const Bytes& data) {
     if (::pwrite(fd, data.data(), data.size(), offset) != static_cast<ssize_t>(data.size()))
         throw std::runtime_error("short write");
 }
 
-void closeFile(int fd, long& calls) {
-    ++calls;
-    ::close(fd);
-}
+void closeFile(int fd) { ::close(fd); }
 
 // ---- readConfiguration: suffix, title, count and 47 names ----
 
 void Core_ReadConfiguration(benchmark::State& state) {
-    CountingFileApi counting;
-    const PluginFile plugin(imagePath(), counting);
+    const PluginFile plugin(imagePath());
     if (plugin.readConfiguration().names.size() != kProjectSlots) state.SkipWithError("not 47 names");
-    const long callsPerRun = counting.calls;
     for (auto _ : state) benchmark::DoNotOptimize(PluginFile(imagePath()).readConfiguration());
-    state.counters["calls"] = static_cast<double>(callsPerRun);
 }
 
 struct RawConfiguration {
@@ -70,35 +68,29 @@ struct RawConfiguration {
     std::vector<Bytes> names;
 };
 
-RawConfiguration floorReadConfiguration(long& calls) {
+RawConfiguration floorReadConfiguration() {
     RawConfiguration config;
-    const int fd = openFile(calls);
-    config.suffix = preadField(fd, kMenuSuffixOffset, kMenuSuffixWidth, calls);
-    config.title = preadField(fd, kMenuTitleOffset, kMenuTitleWidth, calls);
-    config.count = preadField(fd, kProjectCountOffset, 1, calls);
+    const int fd = openFile();
+    config.suffix = preadField(fd, kMenuSuffixOffset, kMenuSuffixWidth);
+    config.title = preadField(fd, kMenuTitleOffset, kMenuTitleWidth);
+    config.count = preadField(fd, kProjectCountOffset, 1);
     const int n = static_cast<unsigned char>(config.count[0]);
-    for (int p = 1; p <= n; ++p) config.names.push_back(preadField(fd, nameOffset(p), kNameWidth, calls));
-    closeFile(fd, calls);
+    for (int p = 1; p <= n; ++p) config.names.push_back(preadField(fd, nameOffset(p), kNameWidth));
+    closeFile(fd);
     return config;
 }
 
 void Floor_ReadConfiguration(benchmark::State& state) {
-    long calls = 0;
-    floorReadConfiguration(calls);
-    const long callsPerRun = calls;
-    for (auto _ : state) benchmark::DoNotOptimize(floorReadConfiguration(calls));
-    state.counters["calls"] = static_cast<double>(callsPerRun);
+    floorReadConfiguration();
+    for (auto _ : state) benchmark::DoNotOptimize(floorReadConfiguration());
 }
 
 // ---- readProject(1): page count, name and 99 pages ----
 
 void Core_ReadProject(benchmark::State& state) {
-    CountingFileApi counting;
-    const PluginFile plugin(imagePath(), counting);
+    const PluginFile plugin(imagePath());
     if (plugin.readProject(1).lines.size() != kMaxMemoLines) state.SkipWithError("not 396 lines");
-    const long callsPerRun = counting.calls;
     for (auto _ : state) benchmark::DoNotOptimize(PluginFile(imagePath()).readProject(1));
-    state.counters["calls"] = static_cast<double>(callsPerRun);
 }
 
 struct RawProject {
@@ -106,24 +98,21 @@ struct RawProject {
     std::vector<Bytes> pages;
 };
 
-RawProject floorReadProject(long& calls) {
+RawProject floorReadProject() {
     RawProject project;
-    const int fd = openFile(calls);
-    project.count = preadField(fd, pageCountSlotOffset(1), 1, calls);
-    project.name = preadField(fd, nameOffset(1), kNameWidth, calls);
+    const int fd = openFile();
+    project.count = preadField(fd, pageCountSlotOffset(1), 1);
+    project.name = preadField(fd, nameOffset(1), kNameWidth);
     const int n = static_cast<unsigned char>(project.count[0]);
     for (int b = 1; b <= n && b <= kPagesPerProject; ++b)
-        project.pages.push_back(preadField(fd, pageOffset(1, b), kPageWidth, calls));
-    closeFile(fd, calls);
+        project.pages.push_back(preadField(fd, pageOffset(1, b), kPageWidth));
+    closeFile(fd);
     return project;
 }
 
 void Floor_ReadProject(benchmark::State& state) {
-    long calls = 0;
-    floorReadProject(calls);
-    const long callsPerRun = calls;
-    for (auto _ : state) benchmark::DoNotOptimize(floorReadProject(calls));
-    state.counters["calls"] = static_cast<double>(callsPerRun);
+    floorReadProject();
+    for (auto _ : state) benchmark::DoNotOptimize(floorReadProject());
 }
 
 // ---- writeMemo of 99 pages into project 1 ----
@@ -136,32 +125,49 @@ const PackedMemo& fullMemo() {
 }
 
 void Core_WriteMemo(benchmark::State& state) {
-    CountingFileApi counting;
-    PluginFile(imagePath(), counting).writeMemo([] { return 1; }, fullMemo());
-    const long callsPerRun = counting.calls;
+    PluginFile(imagePath()).writeMemo([] { return 1; }, fullMemo());
     for (auto _ : state) PluginFile(imagePath()).writeMemo([] { return 1; }, fullMemo());
-    state.counters["calls"] = static_cast<double>(callsPerRun);
 }
 
-void floorWriteMemo(long& calls) {
+void floorWriteMemo() {
     const PackedMemo& memo = fullMemo();
-    const int fd = openFile(calls);
-    ++calls;
+    const int fd = openFile();
     struct stat info {};
     if (::fstat(fd, &info) != 0 || info.st_size < pageOffset(1, memo.pageCount) + kPageWidth)
         throw std::runtime_error("file too short");
-    pwriteField(fd, pageCountSlotOffset(1), Bytes(1, static_cast<char>(memo.pageCount)), calls);
+    pwriteField(fd, pageCountSlotOffset(1), Bytes(1, static_cast<char>(memo.pageCount)));
     for (int b = 1; b <= memo.pageCount; ++b)
-        pwriteField(fd, pageOffset(1, b), memo.pages[static_cast<std::size_t>(b - 1)], calls);
-    closeFile(fd, calls);
+        pwriteField(fd, pageOffset(1, b), memo.pages[static_cast<std::size_t>(b - 1)]);
+    closeFile(fd);
 }
 
 void Floor_WriteMemo(benchmark::State& state) {
-    long calls = 0;
-    floorWriteMemo(calls);
-    const long callsPerRun = calls;
-    for (auto _ : state) floorWriteMemo(calls);
-    state.counters["calls"] = static_cast<double>(callsPerRun);
+    floorWriteMemo();
+    for (auto _ : state) floorWriteMemo();
+}
+
+// Runs one operation once between two markers (see the top of this file).
+int runOnce(const std::string& name) {
+    const std::map<std::string, std::function<void()>> operations = {
+        {"ours-readConfiguration", [] { PluginFile(imagePath()).readConfiguration(); }},
+        {"floor-readConfiguration", [] { floorReadConfiguration(); }},
+        {"ours-readProject", [] { PluginFile(imagePath()).readProject(1); }},
+        {"floor-readProject", [] { floorReadProject(); }},
+        {"ours-writeMemo", [] { PluginFile(imagePath()).writeMemo([] { return 1; }, fullMemo()); }},
+        {"floor-writeMemo", [] { floorWriteMemo(); }},
+    };
+    const auto operation = operations.find(name);
+    if (operation == operations.end()) {
+        std::fprintf(stderr, "bench_core: no operation named %s\n", name.c_str());
+        return 2;
+    }
+    imagePath();  // the image and the memo are made before the first marker
+    fullMemo();
+    ::syscall(SYS_getppid);
+    operation->second();
+    ::syscall(SYS_getppid);
+    std::remove(imagePath().c_str());
+    return 0;
 }
 
 }  // namespace
@@ -174,6 +180,7 @@ BENCHMARK(Core_WriteMemo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_WriteMemo)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--once") return runOnce(argv[2]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     CollectingReporter reporter;
@@ -182,7 +189,7 @@ int main(int argc, char** argv) {
     printTable({{"readConfiguration (47 names)", "Core_ReadConfiguration", "Floor_ReadConfiguration", 1.5},
                 {"readProject (99 pages)", "Core_ReadProject", "Floor_ReadProject", 1.5},
                 {"writeMemo (99 pages)", "Core_WriteMemo", "Floor_WriteMemo", 1.5}},
-               reporter.microseconds, reporter.counters);
+               reporter.microseconds);
     std::remove(imagePath().c_str());
     return 0;
 }

@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     printTable({{"choose full image until 396 lines show", "Window_ChooseFullImage", "Floor_ChooseFullImage", 1.5},
                 {"paste 100,000 lines into the memo", "Window_Paste100000Lines", "Floor_Paste100000Lines", 1.5}},
-               reporter.microseconds, reporter.counters);
+               reporter.microseconds);
     std::remove(imagePath().c_str());
     return 0;
 }

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 callgrind=false
 [ "${1:-}" = "--callgrind" ] && callgrind=true
 
-bash scripts/install-deps.sh hyperfine time
+bash scripts/install-deps.sh hyperfine time strace
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTALVO_BUILD_BENCHMARKS=ON -DTALVO_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target bench_core bench_window startup_ours startup_floor >/dev/null
 bin=build-bench/bench
@@ -21,8 +21,22 @@ gb=(--benchmark_color=false --benchmark_report_aggregates_only=true)
 
 echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 echo
-echo "== 1. core operations against pread/pwrite of the same bytes (counter 'calls': file calls made)"
+echo "== 1. core operations against pread/pwrite of the same bytes"
 "$bin/bench_core" "${gb[@]}" --benchmark_repetitions=5
+echo
+echo "== system calls of one run of each core operation (counted by strace between two markers)"
+log=$(mktemp)
+printf "%-22s %-7s %6s  %s\n" "operation" "side" "calls" "by kind"
+for operation in readConfiguration readProject writeMemo; do
+  for side in ours floor; do
+    strace -qq -o "$log" "$bin/bench_core" --once "$side-$operation"
+    awk -v op="$operation" -v side="$side" '
+      /getppid/ { marks++; next }
+      marks == 1 { split($0, call, "("); kinds[call[1]]++; total++ }
+      END { printf "%-22s %-7s %6d ", op, side, total; for (k in kinds) printf " %s %d", k, kinds[k]; print "" }' "$log"
+  done
+done
+rm -f "$log"
 echo
 echo "== 2. the window against a bare QPlainTextEdit (offscreen platform)"
 "$bin/bench_window" "${gb[@]}" --benchmark_repetitions=3
