@@ -1,6 +1,7 @@
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (package g++-mingw-w64-x86-64-posix).
-# Programs are linked statically, so that they run under Wine, or on Windows, without MinGW's DLLs;
-# when Wine is installed, ctest and GoogleTest's test discovery run them through it.
+# Programs are linked statically, so that they run under Wine, or on Windows, without MinGW's DLLs.
+# When Wine is installed it is the emulator: ctest runs the test programs through it, and lists
+# their cases through it when it starts (not at build time, see tests/plugin/CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -17,7 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Debian's wine64 package puts its loader in /usr/lib/wine; the wine package adds /usr/bin/wine.
-find_program(TALVO_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+# scripts/windows-check.sh passes the one it boots Wine with as TALVO_WINE.
+find_program(TALVO_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH
+             DOC "Wine's loader, which runs the Windows test programs")
 if(TALVO_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${TALVO_WINE})
 endif()
