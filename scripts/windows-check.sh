@@ -7,11 +7,13 @@
 #   bash scripts/windows-check.sh [extra cmake arguments]
 #
 # Builds into ./build-windows (or $BUILD_DIR), with Wine's own folder inside it. Prints how long
-# installing, building and testing took.
+# installing, building, setting Wine up and testing took. A step that gets stuck under Wine ends
+# after a time limit, with a message saying which.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${BUILD_DIR:-build-windows}
+case $build_dir in /*) ;; *) build_dir=$PWD/$build_dir ;; esac
 
 # ---- What it needs ----
 started=$SECONDS
@@ -34,36 +36,70 @@ install_seconds=$((SECONDS - started))
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
-# ---- Wine's own folder, ready before the first test program starts ----
-started=$SECONDS
-mkdir -p "$build_dir"
-export WINEPREFIX=$PWD/$build_dir/wine-prefix
-mkdir -p "$WINEPREFIX"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no offers to install Mono or Gecko
-# One server for all the test programs of this folder, ended again however this script ends.
-"$wineserver" -p
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
-[ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot --init >/dev/null 2>&1 || true
-prefix_seconds=$((SECONDS - started))
-
 # ---- Cross build ----
+# Nothing runs under Wine while building: in a cross build the test programs are listed when ctest
+# starts (tests/plugin/CMakeLists.txt).
 started=$SECONDS
 cmake -S . -B "$build_dir" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALVO_CORE_ONLY=ON \
   -DTALVO_GTEST_SOURCE_DIR=/usr/src/googletest \
+  -DTALVO_WINE="$wine" \
   "$@" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"
 build_seconds=$((SECONDS - started))
 
-# ---- The tests, each a Windows program under Wine ----
+# ---- Wine's own folder and session, booted before the first test program starts ----
+# The first program of a fresh Wine server starts wineboot, and with it Wine's services
+# (services.exe, winedevice.exe, plugplay.exe, ...), which inherit that program's standard error.
+# The server below stays up for the whole run, and so do they: had a test program been first,
+# they would keep its output pipe open and ctest (or the listing of the cases) would wait for
+# it until its time-out. So the session is booted here, with its output in a log file.
 started=$SECONDS
+export WINEPREFIX=$build_dir/wine-prefix
+mkdir -p "$WINEPREFIX"
+export WINEDEBUG=-all
+# No offers to install Mono or Gecko, and no menu entries or file types for the desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+boot_log=$build_dir/wine-boot.log
+# A server left over from an interrupted run of this folder goes first, with its services.
+"$wineserver" -k 2>/dev/null || true
+# One server for all the test programs of this folder, ended again however this script ends.
+"$wineserver" -p </dev/null >/dev/null 2>&1
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+boot_limit=300
+boot_status=0
+timeout --kill-after=10 "$boot_limit" "$wine" wineboot --init </dev/null >"$boot_log" 2>&1 || boot_status=$?
+if [ "$boot_status" -ne 0 ]; then
+  # Wine marks its folder as up to date before it fills it: without the mark, the next run
+  # finishes setting it up.
+  "$wineserver" -k 2>/dev/null || true
+  rm -f "$WINEPREFIX/.update-timestamp"
+  if [ "$boot_status" -eq 124 ] || [ "$boot_status" -eq 137 ]; then
+    echo "Windows check: Wine did not finish setting up $WINEPREFIX within ${boot_limit}s (log: $boot_log)" >&2
+  else
+    echo "Windows check: Wine could not set up $WINEPREFIX, wineboot ended with status $boot_status (log: $boot_log)" >&2
+  fi
+  exit 1
+fi
+prefix_seconds=$((SECONDS - started))
+
+# ---- The tests, each a Windows program under Wine ----
+# Each case may take 120 s (they take well under one), the whole run 15 minutes; a run that is
+# stuck ends with the programs still running listed.
+started=$SECONDS
+tests_limit=900
 status=0
-ctest --test-dir "$build_dir" --output-on-failure --timeout 300 --parallel "$(nproc)" || status=1
+timeout --kill-after=30 "$tests_limit" \
+  ctest --test-dir "$build_dir" --output-on-failure --timeout 120 --parallel "$(nproc)" || status=$?
 test_seconds=$((SECONDS - started))
+if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+  echo >&2
+  echo "Windows check: the tests did not finish within ${tests_limit}s. Windows programs still running:" >&2
+  ps -eo pid,etime,args | grep -i '[.]exe' >&2 || true
+fi
 
 echo
-echo "Windows check: install ${install_seconds}s, Wine set-up ${prefix_seconds}s, build ${build_seconds}s, tests ${test_seconds}s"
-exit $status
+echo "Windows check: install ${install_seconds}s, build ${build_seconds}s, Wine set-up ${prefix_seconds}s, tests ${test_seconds}s"
+[ "$status" -eq 0 ]
