@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test headless: once in the normal build
 # (./build), once built with clang under AddressSanitizer and UndefinedBehaviorSanitizer with the
-# fuzz targets (./build-sanitize). Ends with the figures the proof tests printed and the totals.
+# fuzz targets (./build-sanitize), and the plug-in core's tests once more cross-compiled for
+# Windows and run under Wine on Windows' own file API (./build-windows). Ends with the figures the
+# proof tests printed and the totals.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -24,6 +26,8 @@ BUILD_DIR=$sanitized scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTALVO_SANITIZE=ON -DTALVO_FUZZ=ON
 run_tests "$sanitized" || status=1
 
+BUILD_DIR=${WINDOWS_BUILD_DIR:-build-windows} scripts/windows-check.sh | tee -a "$summary" || status=1
+
 echo
 echo "Figures of the proof (normal build, then sanitizer build):"
 for dir in "$normal" "$sanitized"; do
@@ -33,7 +37,7 @@ for dir in "$normal" "$sanitized"; do
        /^Done [0-9]+ runs in/ { print "  " test ": " $0 }' \
     "$dir/Testing/Temporary/LastTest.log" 2>/dev/null || true
 done
-# ctest's "N% tests passed, F tests failed out of T" of both runs, added up.
+# ctest's "N% tests passed, F tests failed out of T" of every run, added up.
 awk '/tests passed, [0-9]+ tests? failed out of/ { failed += $4; total += $NF }
      END { printf "all builds: %d passed, %d failed\n", total - failed, failed }' "$summary"
 exit $status
