@@ -15,7 +15,7 @@ callgrind=false
 
 bash scripts/install-deps.sh hyperfine time strace
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTALVO_BUILD_BENCHMARKS=ON -DTALVO_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" --target bench_core bench_window startup_ours startup_floor >/dev/null
+cmake --build build-bench -j"$(nproc)" --target bench_core bench_window startup_ours startup_floor startup_text_floor >/dev/null
 bin=build-bench/bench
 gb=(--benchmark_color=false --benchmark_report_aggregates_only=true)
 
@@ -45,7 +45,8 @@ echo
 echo "== 3. start-up until the window is shown, and peak memory"
 csv=$(mktemp)
 trap 'rm -f "$csv"' EXIT
-hyperfine -N --style basic --warmup 3 --runs 30 --export-csv "$csv" "$bin/startup_ours" "$bin/startup_floor"
+hyperfine -N --style basic --warmup 3 --runs 30 --export-csv "$csv" \
+  "$bin/startup_ours" "$bin/startup_floor" "$bin/startup_text_floor"
 # Median of the maximum resident set size over 7 runs, in kB.
 peak_rss() {
   for _ in 1 2 3 4 5 6 7; do
@@ -54,14 +55,20 @@ peak_rss() {
 }
 rss_ours=$(peak_rss "$bin/startup_ours")
 rss_floor=$(peak_rss "$bin/startup_floor")
-awk -F, -v ro="$rss_ours" -v rf="$rss_floor" '
-  NR == 2 { ours = $4 } NR == 3 { floor = $4 }
+rss_text=$(peak_rss "$bin/startup_text_floor")
+awk -F, -v ro="$rss_ours" -v rf="$rss_floor" -v rt="$rss_text" '
+  NR == 2 { ours = $4 } NR == 3 { floor = $4 } NR == 4 { text = $4 }
   END {
     printf "\n%-44s %14s %14s %8s %7s\n", "figure", "ours", "floor", "ratio", "target"
     r = ours / floor
     printf "%-44s %11.1f ms %11.1f ms %7.2fx %6.1fx %s\n", "start-up until shown (median)", ours * 1000, floor * 1000, r, 1.1, r <= 1.1 ? "met" : "MISSED"
     r = ro / rf
     printf "%-44s %11d kB %11d kB %7.2fx %6.1fx %s\n", "peak memory (max RSS, median of 7)", ro, rf, r, 1.1, r <= 1.1 ? "met" : "MISSED"
+    printf "\nfor comparison, the empty window showing one Chinese caption (startup_text_floor):\n"
+    printf "%-44s %11.1f ms %11.1f ms %7.2fx\n", "start-up: ours against it", ours * 1000, text * 1000, ours / text
+    printf "%-44s %11d kB %11d kB %7.2fx\n", "peak memory: ours against it", ro, rt, ro / rt
+    printf "%-44s %11.1f ms %11.1f ms %7.2fx\n", "start-up: it against the empty window", text * 1000, floor * 1000, text / floor
+    printf "%-44s %11d kB %11d kB %7.2fx\n", "peak memory: it against the empty window", rt, rf, rt / rf
   }' "$csv"
 
 if $callgrind; then
