@@ -493,6 +493,22 @@ private slots:
         COMPARE_FILE(path, image);
     }
 
+    // Names read before a failure stay in the list, as lines read do in the memo.
+    void aFailingRefreshKeepsTheNamesReadBeforeIt() {
+        Window window;
+        TForm1& form = window.form;
+        const Bytes image = imagegen::makeImage(sixProjects());
+        const QString path = window.plugin("a.plg", image);
+        window.choose(path);
+        const QStringList six = linesOf(form.xiangmuTxt);
+        QCOMPARE(six.size(), 6);
+        writeFile(path, image.substr(0, static_cast<std::size_t>(nameAt(4) + 10)));
+
+        click(form.shuaxinMainBut);
+        QCOMPARE(window.dialogs.errorTexts(), QStringList{QStringLiteral("Read beyond end of file.")});
+        QCOMPARE(linesOf(form.xiangmuTxt), six.mid(0, 3));
+    }
+
     // Refresh lists as many names as the count box says, read from the file as it is now.
     void refresh_data() {
         QTest::addColumn<QString>("countKeys");
