@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "PluginError.h"
-#include "PluginLayout.h"
 
 namespace talvo {
 namespace {
@@ -133,30 +132,21 @@ Project PluginFile::readProject(int p) const {
 }
 
 void PluginFile::blankMenuSuffix(const Bytes& blank) const {
-    OpenPlugin file(*api_, path_);
-    file.requireInside({{kMenuSuffixBlankingOffset, kMenuSuffixBlankingWidth}});
-    file.write(kMenuSuffixBlankingOffset, encodeField(blank, kMenuSuffixBlankingWidth));
-    file.finish();
+    writeField(kMenuSuffixBlankingOffset, kMenuSuffixBlankingWidth, blank);
 }
 
 void PluginFile::blankMenuTitle(const Bytes& blank) const {
-    OpenPlugin file(*api_, path_);
-    file.requireInside({{kMenuTitleBlankingOffset, kMenuTitleBlankingWidth}});
-    file.write(kMenuTitleBlankingOffset, encodeField(blank, kMenuTitleBlankingWidth));
-    file.finish();
+    writeField(kMenuTitleBlankingOffset, kMenuTitleBlankingWidth, blank);
 }
 
-void PluginFile::writeMenuSuffix(const Bytes& text) const {
-    OpenPlugin file(*api_, path_);
-    file.requireInside({{kMenuSuffixOffset, kMenuSuffixWidth}});
-    file.write(kMenuSuffixOffset, encodeField(text, kMenuSuffixWidth));
-    file.finish();
-}
+void PluginFile::writeMenuSuffix(const Bytes& text) const { writeField(kMenuSuffixOffset, kMenuSuffixWidth, text); }
 
-void PluginFile::writeMenuTitle(const Bytes& text) const {
+void PluginFile::writeMenuTitle(const Bytes& text) const { writeField(kMenuTitleOffset, kMenuTitleWidth, text); }
+
+void PluginFile::writeField(Offset offset, int width, const Bytes& text) const {
     OpenPlugin file(*api_, path_);
-    file.requireInside({{kMenuTitleOffset, kMenuTitleWidth}});
-    file.write(kMenuTitleOffset, encodeField(text, kMenuTitleWidth));
+    file.requireInside({{offset, static_cast<std::size_t>(width)}});
+    file.write(offset, encodeField(text, width));
     file.finish();
 }
 

@@ -15,6 +15,7 @@
 #include "Bytes.h"
 #include "FieldCoding.h"
 #include "FileApi.h"
+#include "PluginLayout.h"
 
 namespace talvo {
 
@@ -94,6 +95,9 @@ public:
     void writeMemo(const NumberSource& index, const PackedMemo& memo) const;
 
 private:
+    // Opens the file, writes `text` padded (or cut) to exactly `width` bytes at `offset`, closes it.
+    void writeField(Offset offset, int width, const Bytes& text) const;
+
     std::string path_;
     FileApi* api_;
 };
