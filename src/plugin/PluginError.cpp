@@ -14,7 +14,7 @@ namespace talvo {
 std::string describeSystemError(int error) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
-        return "File not found";
+        return kFileNotFoundText;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
@@ -22,12 +22,12 @@ std::string describeSystemError(int error) {
     case ERROR_DIRECTORY:
         return kInvalidFilenameText;
     case ERROR_TOO_MANY_OPEN_FILES:
-        return "Too many open files";
+        return kTooManyOpenFilesText;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_WRITE_PROTECT:
-        return "File access denied";
+        return kAccessDeniedText;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
         return kDiskFullText;
@@ -41,7 +41,7 @@ std::string describeSystemError(int error) {
 std::string describeSystemError(int error) {
     switch (error) {
     case ENOENT:
-        return "File not found";
+        return kFileNotFoundText;
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
@@ -51,7 +51,7 @@ std::string describeSystemError(int error) {
         return kInvalidFilenameText;
     case EMFILE:
     case ENFILE:
-        return "Too many open files";
+        return kTooManyOpenFilesText;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -59,7 +59,7 @@ std::string describeSystemError(int error) {
 #ifdef ETXTBSY
     case ETXTBSY:
 #endif
-        return "File access denied";
+        return kAccessDeniedText;
     case ENOSPC:
     case EFBIG:
 #ifdef EDQUOT

@@ -14,10 +14,15 @@ public:
 // GetLastError() value): the common causes by name, any other as "I/O error N".
 std::string describeSystemError(int error);
 
-// Texts for failures that carry no error number.
-inline constexpr const char* kReadBeyondEndText = "Read beyond end of file";
-inline constexpr const char* kDiskFullText = "Disk full";
+// The texts of the common system errors, on every system.
+inline constexpr const char* kFileNotFoundText = "File not found";
 inline constexpr const char* kInvalidFilenameText = "Invalid filename";
+inline constexpr const char* kTooManyOpenFilesText = "Too many open files";
+inline constexpr const char* kAccessDeniedText = "File access denied";
+inline constexpr const char* kDiskFullText = "Disk full";
+
+// Texts for failures that carry no error number (a short write is reported as kDiskFullText).
+inline constexpr const char* kReadBeyondEndText = "Read beyond end of file";
 inline constexpr const char* kTooShortText = "File too short to be a Talvo plug-in";
 
 }  // namespace talvo
