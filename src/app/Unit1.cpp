@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -17,8 +17,8 @@
 #include "ByteLimitedLineEdit.h"
 #include "Cp936.h"
 #include "MemoEdit.h"
-#include "PendingLines.h"
 #include "Messages.h"
+#include "PendingLines.h"
 #include "PluginLayout.h"
 #include "UserDialogs.h"
 #include "WholeNumber.h"
@@ -28,7 +28,8 @@
 //   setting call returns: QLineEdit::textChanged is emitted synchronously from setText() and
 //   clear(), and not at all when the text set equals the current one.
 // - Clearing a single-line box is a change (clear() emits textChanged); clearing a memo is not,
-//   and one line added or deleted from code is one change: MemoEdit gives exactly that.
+//   and one line added or deleted from code is one change: MemoEdit gives exactly that. Lines
+//   read from the plug-in go in together as one change (PendingLines).
 // - The memo's lines are its displayed lines: MemoEdit wraps at 40 bytes into real lines.
 // - The caret's line is the line holding the end of the selection (MemoEdit::caretLine).
 // - One thread; QMessageBox::exec() is modal, so a box blocks the window until it is closed.
@@ -92,7 +93,7 @@ MemoEdit* memo(QWidget* parent, const char* name, const QStringList& lines, cons
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m->document()->setDocumentMargin(2);
     m->setTabChangesFocus(true);
-    for (const QString& line : lines) m->addLine(line);
+    m->addLines(lines);
     m->moveCursor(QTextCursor::Start);
     return m;
 }
