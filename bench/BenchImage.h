@@ -1,13 +1,13 @@
 #pragma once
-// What the benchmarks share: the full image they run on and a table of figures against floors
-// printed at the end of a run.
+// What the benchmarks share: the full image they run on, the floors' plain reads of it, and the
+// run that ends with a table of figures against floors.
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Bytes.h"
+#include "PluginLayout.h"
 
 namespace talvo::bench {
 
@@ -19,14 +19,28 @@ std::vector<Bytes> fullMemoLines();
 // Writes the full image to a fresh file under $TMPDIR (or /tmp) and returns its path.
 std::string writeFullImage(const std::string& name);
 
-// Pairs of benchmark names (figure, floor) and their target ratio; printTable prints the
-// figures collected by a run next to each other.
+// The floors' file access: open(2) for reading and writing, and one pread(2) of a field.
+// Both throw std::runtime_error when the call fails or reads short.
+int openImage(const std::string& path);
+Bytes preadField(int fd, Offset offset, int width);
+
+// What reading the configuration reads (suffix, title, count, then as many names as the count
+// says), with plain pread calls on a file opened for it.
+struct RawConfiguration {
+    Bytes suffix, title, count;
+    std::vector<Bytes> names;
+};
+RawConfiguration floorReadConfiguration(const std::string& path);
+
+// Pairs of benchmark names (figure, floor) and their target ratio.
 struct Pair {
     std::string label;
     std::string figure;
     std::string floor;
     double target;
 };
-void printTable(const std::vector<Pair>& pairs, const std::map<std::string, double>& microseconds);
+// Runs the benchmarks chosen by Google Benchmark's command-line options, printing each as it
+// ends, then prints each pair's median figures next to each other. Returns main's exit status.
+int runBenchmarks(int argc, char** argv, const std::vector<Pair>& pairs);
 
 }  // namespace talvo::bench

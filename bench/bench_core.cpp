@@ -6,7 +6,6 @@
 //                                           so that strace shows exactly the system calls it
 //                                           makes (bench/run-benchmarks.sh counts them)
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,14 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
 #include <stdexcept>
 
 #include "BenchImage.h"
-#include "CollectingReporter.h"
 #include "FieldCoding.h"
 #include "PluginFile.h"
 #include "PluginLayout.h"
@@ -31,29 +28,15 @@ using namespace talvo::bench;
 
 namespace {
 
-std::string& imagePath() {
-    static std::string path = writeFullImage("talvo-bench-core.plg");
+const std::string& imagePath() {
+    static const std::string path = writeFullImage("talvo-bench-core.plg");
     return path;
-}
-
-int openFile() {
-    const int fd = ::open(imagePath().c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot open the image");
-    return fd;
-}
-
-Bytes preadField(int fd, Offset offset, int width) {
-    Bytes data(static_cast<std::size_t>(width), '\0');
-    if (::pread(fd, data.data(), data.size(), offset) != width) throw std::runtime_error("short read");
-    return data;
 }
 
 void pwriteField(int fd, Offset offset, const Bytes& data) {
     if (::pwrite(fd, data.data(), data.size(), offset) != static_cast<ssize_t>(data.size()))
         throw std::runtime_error("short write");
 }
-
-void closeFile(int fd) { ::close(fd); }
 
 // ---- readConfiguration: suffix, title, count and 47 names ----
 
@@ -63,26 +46,9 @@ void Core_ReadConfiguration(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(PluginFile(imagePath()).readConfiguration());
 }
 
-struct RawConfiguration {
-    Bytes suffix, title, count;
-    std::vector<Bytes> names;
-};
-
-RawConfiguration floorReadConfiguration() {
-    RawConfiguration config;
-    const int fd = openFile();
-    config.suffix = preadField(fd, kMenuSuffixOffset, kMenuSuffixWidth);
-    config.title = preadField(fd, kMenuTitleOffset, kMenuTitleWidth);
-    config.count = preadField(fd, kProjectCountOffset, 1);
-    const int n = static_cast<unsigned char>(config.count[0]);
-    for (int p = 1; p <= n; ++p) config.names.push_back(preadField(fd, nameOffset(p), kNameWidth));
-    closeFile(fd);
-    return config;
-}
-
 void Floor_ReadConfiguration(benchmark::State& state) {
-    floorReadConfiguration();
-    for (auto _ : state) benchmark::DoNotOptimize(floorReadConfiguration());
+    floorReadConfiguration(imagePath());
+    for (auto _ : state) benchmark::DoNotOptimize(floorReadConfiguration(imagePath()));
 }
 
 // ---- readProject(1): page count, name and 99 pages ----
@@ -100,13 +66,13 @@ struct RawProject {
 
 RawProject floorReadProject() {
     RawProject project;
-    const int fd = openFile();
+    const int fd = openImage(imagePath());
     project.count = preadField(fd, pageCountSlotOffset(1), 1);
     project.name = preadField(fd, nameOffset(1), kNameWidth);
     const int n = static_cast<unsigned char>(project.count[0]);
     for (int b = 1; b <= n && b <= kPagesPerProject; ++b)
         project.pages.push_back(preadField(fd, pageOffset(1, b), kPageWidth));
-    closeFile(fd);
+    ::close(fd);
     return project;
 }
 
@@ -131,14 +97,14 @@ void Core_WriteMemo(benchmark::State& state) {
 
 void floorWriteMemo() {
     const PackedMemo& memo = fullMemo();
-    const int fd = openFile();
+    const int fd = openImage(imagePath());
     struct stat info {};
     if (::fstat(fd, &info) != 0 || info.st_size < pageOffset(1, memo.pageCount) + kPageWidth)
         throw std::runtime_error("file too short");
     pwriteField(fd, pageCountSlotOffset(1), Bytes(1, static_cast<char>(memo.pageCount)));
     for (int b = 1; b <= memo.pageCount; ++b)
         pwriteField(fd, pageOffset(1, b), memo.pages[static_cast<std::size_t>(b - 1)]);
-    closeFile(fd);
+    ::close(fd);
 }
 
 void Floor_WriteMemo(benchmark::State& state) {
@@ -150,7 +116,7 @@ void Floor_WriteMemo(benchmark::State& state) {
 int runOnce(const std::string& name) {
     const std::map<std::string, std::function<void()>> operations = {
         {"ours-readConfiguration", [] { PluginFile(imagePath()).readConfiguration(); }},
-        {"floor-readConfiguration", [] { floorReadConfiguration(); }},
+        {"floor-readConfiguration", [] { floorReadConfiguration(imagePath()); }},
         {"ours-readProject", [] { PluginFile(imagePath()).readProject(1); }},
         {"floor-readProject", [] { floorReadProject(); }},
         {"ours-writeMemo", [] { PluginFile(imagePath()).writeMemo([] { return 1; }, fullMemo()); }},
@@ -181,15 +147,11 @@ BENCHMARK(Floor_WriteMemo)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--once") return runOnce(argv[2]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    printTable({{"readConfiguration (47 names)", "Core_ReadConfiguration", "Floor_ReadConfiguration", 1.5},
-                {"readProject (99 pages)", "Core_ReadProject", "Floor_ReadProject", 1.5},
-                {"writeMemo (99 pages)", "Core_WriteMemo", "Floor_WriteMemo", 1.5}},
-               reporter.microseconds);
+    const int status =
+        runBenchmarks(argc, argv,
+                      {{"readConfiguration (47 names)", "Core_ReadConfiguration", "Floor_ReadConfiguration", 1.5},
+                       {"readProject (99 pages)", "Core_ReadProject", "Floor_ReadProject", 1.5},
+                       {"writeMemo (99 pages)", "Core_WriteMemo", "Floor_WriteMemo", 1.5}});
     std::remove(imagePath().c_str());
-    return 0;
+    return status;
 }

@@ -7,7 +7,6 @@
 // The bare box gets the memo's font, size, margin and wrap mode, so the floor differs from ours
 // only in what our code does. Both sides end with processEvents, so pending paints are included.
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -16,13 +15,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 
 #include "BenchImage.h"
-#include "CollectingReporter.h"
 #include "Cp936.h"
 #include "FakeDialogs.h"
 #include "MemoEdit.h"
@@ -86,40 +82,25 @@ void Window_ChooseFullImage(benchmark::State& state) {
     }
 }
 
-Bytes preadAt(int fd, Offset offset, int width) {
-    Bytes data(static_cast<std::size_t>(width), '\0');
-    if (::pread(fd, data.data(), data.size(), offset) != width) throw std::runtime_error("short read");
-    return data;
-}
-
 // The bytes that choosing reads (configuration, then project 1), and the 396 lines as one text.
 QString floorReadAndJoin() {
-    const int fd = ::open(imagePath().c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot open the image");
-    std::vector<Bytes> config;
-    config.push_back(preadAt(fd, kMenuSuffixOffset, kMenuSuffixWidth));
-    config.push_back(preadAt(fd, kMenuTitleOffset, kMenuTitleWidth));
-    const int names = static_cast<unsigned char>(preadAt(fd, kProjectCountOffset, 1)[0]);
-    for (int p = 1; p <= names; ++p) config.push_back(preadAt(fd, nameOffset(p), kNameWidth));
-    ::close(fd);
-    benchmark::DoNotOptimize(config);
+    benchmark::DoNotOptimize(floorReadConfiguration(imagePath()));
 
-    const int fd2 = ::open(imagePath().c_str(), O_RDWR | O_CLOEXEC);
-    if (fd2 < 0) throw std::runtime_error("cannot open the image");
-    const int pages = static_cast<unsigned char>(preadAt(fd2, pageCountSlotOffset(1), 1)[0]);
-    benchmark::DoNotOptimize(preadAt(fd2, nameOffset(1), kNameWidth));
+    const int fd = openImage(imagePath());
+    const int pages = static_cast<unsigned char>(preadField(fd, pageCountSlotOffset(1), 1)[0]);
+    benchmark::DoNotOptimize(preadField(fd, nameOffset(1), kNameWidth));
     // Each line is decoded on its own: the conversion shows a line break byte as a symbol.
     QString joined;
     joined.reserve(pages * (kPageWidth + kLinesPerPage));
     for (int b = 1; b <= pages && b <= kPagesPerProject; ++b) {
-        const Bytes page = preadAt(fd2, pageOffset(1, b), kPageWidth);
+        const Bytes page = preadField(fd, pageOffset(1, b), kPageWidth);
         for (int l = 0; l < kLinesPerPage; ++l) {
             const char* line = page.data() + l * kLineWidth;
             joined += cp936::decode(Bytes(line, strnlen(line, kLineWidth)));  // it ends at its first zero byte
             joined += u'\n';
         }
     }
-    ::close(fd2);
+    ::close(fd);
     return joined;
 }
 
@@ -194,14 +175,10 @@ BENCHMARK(Floor_Paste100000Lines)->Unit(benchmark::kMicrosecond)->Iterations(3);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    printTable({{"choose full image until 396 lines show", "Window_ChooseFullImage", "Floor_ChooseFullImage", 1.5},
-                {"paste 100,000 lines into the memo", "Window_Paste100000Lines", "Floor_Paste100000Lines", 1.5}},
-               reporter.microseconds);
+    const int status = runBenchmarks(
+        argc, argv,
+        {{"choose full image until 396 lines show", "Window_ChooseFullImage", "Floor_ChooseFullImage", 1.5},
+         {"paste 100,000 lines into the memo", "Window_Paste100000Lines", "Floor_Paste100000Lines", 1.5}});
     std::remove(imagePath().c_str());
-    return 0;
+    return status;
 }
