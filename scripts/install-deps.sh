@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need, when any is missing.
+#
+#   scripts/install-deps.sh [package...]         those and the extra packages named
+#   scripts/install-deps.sh --only package...    only the packages named
 set -euo pipefail
 
 packages=(
@@ -13,8 +16,12 @@ packages=(
   fonts-noto-cjk          # a CJK font, so that Chinese never shows as boxes
   desktop-file-utils appstream  # validators of the menu entry and the metainfo
   dpkg-dev file binutils  # cpack's .deb: dpkg-shlibdeps finds its dependencies; the checks of it
-  "$@"
 )
+if [ "${1:-}" = "--only" ]; then
+  shift
+  packages=()
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,4 +32,5 @@ done
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
+  --no-install-recommends "${missing[@]}"

@@ -17,18 +17,7 @@ case $build_dir in /*) ;; *) build_dir=$PWD/$build_dir ;; esac
 
 # ---- What it needs ----
 started=$SECONDS
-packages=(cmake make g++-mingw-w64-x86-64-posix wine64 googletest)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
-  "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
-    --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix wine64 googletest
 install_seconds=$((SECONDS - started))
 
 # Debian's wine64 package has its loader and server in /usr/lib/wine; the wine package adds wrappers
