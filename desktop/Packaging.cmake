@@ -7,19 +7,13 @@ endif()
 set(TALVO_PACKAGE_MAINTAINER "Talvo ConfigTool maintainers <maintainers@talvo-configtool.invalid>"
     CACHE STRING "The Debian package's Maintainer field")
 
-if(PROJECT_VERSION_PATCH STREQUAL "")
-  set(talvo_version_patch 0)
-else()
-  set(talvo_version_patch ${PROJECT_VERSION_PATCH})
-endif()
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talvo-configtool)
 set(CPACK_PACKAGE_VENDOR "Talvo ConfigTool maintainers")
-set(CPACK_PACKAGE_VERSION_MAJOR ${PROJECT_VERSION_MAJOR})
-set(CPACK_PACKAGE_VERSION_MINOR ${PROJECT_VERSION_MINOR})
-set(CPACK_PACKAGE_VERSION_PATCH ${talvo_version_patch})
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${talvo_version_patch})
+# CPack takes the version from project(); a two-part one (1.2) is packaged as 1.2.0.
+if(PROJECT_VERSION_PATCH STREQUAL "")
+  set(CPACK_PACKAGE_VERSION_PATCH 0)
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration tool for the Talvo memo plug-in of NTR CFW")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
