@@ -63,6 +63,12 @@ Difference compare(const QImage& a, const QImage& b) {
     return d;
 }
 
+// One row for each size the icon is installed at.
+void addSizeRows() {
+    QTest::addColumn<int>("size");
+    for (const int size : {TALVO_ICON_SIZES}) QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
 }  // namespace
 
 class DesktopMatchTest : public QObject {
@@ -77,10 +83,7 @@ private slots:
     void menuEntryNamesTheWindowClass();
 };
 
-void DesktopMatchTest::pngIsTheDrawing_data() {
-    QTest::addColumn<int>("size");
-    for (const int size : {TALVO_ICON_SIZES}) QTest::newRow(qPrintable(QString::number(size))) << size;
-}
+void DesktopMatchTest::pngIsTheDrawing_data() { addSizeRows(); }
 
 void DesktopMatchTest::pngIsTheDrawing() {
     QFETCH(int, size);
@@ -92,10 +95,7 @@ void DesktopMatchTest::pngIsTheDrawing() {
     QCOMPARE(png.convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn(size));
 }
 
-void DesktopMatchTest::svgDrawsTheSamePicture_data() {
-    QTest::addColumn<int>("size");
-    for (const int size : {TALVO_ICON_SIZES}) QTest::newRow(qPrintable(QString::number(size))) << size;
-}
+void DesktopMatchTest::svgDrawsTheSamePicture_data() { addSizeRows(); }
 
 // Both go through QPainter, so at most a few pixels at the edges of strokes may round apart.
 void DesktopMatchTest::svgDrawsTheSamePicture() {
