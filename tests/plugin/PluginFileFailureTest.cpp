@@ -19,16 +19,6 @@
 namespace talvo::test {
 namespace {
 
-// The PluginError text an operation ends with, or "" when it succeeds.
-std::string failureOf(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const PluginError& e) {
-        return e.what();
-    }
-    return "";
-}
-
 bool isApiCall(const std::string& entry) { return entry != "number"; }
 
 // Error numbers of the system the core is built for, as the file seam returns them: errno values,
@@ -122,7 +112,7 @@ TEST_P(PluginOperationOnShortFile, FailsPastTheEndAndNeverGrowsTheFile) {
         EXPECT_EQ(api.opened, api.closed);
         EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(length));
         if (extent.writes > length) {
-            EXPECT_EQ(failure, kTooShortText);
+            EXPECT_EQ(failure, "File too short to be a Talvo plug-in");
             EXPECT_EQ(std::count_if(api.log.begin(), api.log.end(),
                                     [](const std::string& e) { return e.rfind("write", 0) == 0; }),
                       0);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "PluginError.h"
 #include "PluginFile.h"
 #include "PluginImage.h"
 #include "PluginTestSupport.h"
@@ -20,6 +21,16 @@
 namespace talvo::test {
 
 constexpr char kUntouched = '\xEE';  // marks the bytes no operation may change
+
+// The PluginError text an operation ends with, or "" when it succeeds.
+inline std::string failureOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const PluginError& e) {
+        return e.what();
+    }
+    return "";
+}
 
 inline const Bytes kTitleText = "Talvo \xD6\xF7\xB2\xCB\xB5\xA5";                 // "Talvo 主菜单"
 inline const Bytes kProject1Name = "Mario Kart 7 [0004000000030800] ABCDEF";   // 38 bytes

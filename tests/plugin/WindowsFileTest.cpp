@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "PluginError.h"
 #include "PluginFile.h"
 #include "PluginFileFixture.h"
 
@@ -18,15 +17,6 @@ namespace talvo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string failureOf(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const PluginError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 // The path as the UTF-8 bytes the file seam takes.
 std::string utf8(const fs::path& path) {
