@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "FieldCoding.h"
 #include "PluginFileFixture.h"
 #include "PluginImage.h"
 
@@ -16,17 +15,13 @@ TEST(PluginImage, FieldsAtTheirPlacesAndFillerElsewhere) {
     splice(expected, 1195819, kTitleText + spaces(14));
     splice(expected, 67512, "\x03");
     splice(expected, 1196128, "\x02");
-    const Offset slots[47] = {67532, 67552, 67572, 67592, 67612, 67640, 67656, 67676, 67696, 67716, 67736, 67756,
-                              67776, 67796, 67816, 67836, 67856, 67876, 67896, 67916, 67936, 67956, 67976, 67996,
-                              68016, 68044, 68068, 68088, 68116, 68136, 68164, 68184, 68212, 68240, 68268, 68296,
-                              68324, 68352, 68380, 68408, 68436, 68464, 68488, 68512, 68540, 68564, 68596};
     for (int p = 1; p <= 47; ++p) {
         const auto found = content.projects.find(p);
         const Bytes name = found == content.projects.end() ? Bytes() : found->second.name;
         splice(expected, 444802 + 39 * p, padded(name, 38));
         const std::vector<Bytes> lines = found == content.projects.end() ? std::vector<Bytes>() : found->second.lines;
         const int pages = static_cast<int>((lines.size() + 3) / 4);
-        splice(expected, slots[p - 1], Bytes(1, static_cast<char>(pages)));
+        splice(expected, kPageCountSlots[p - 1], Bytes(1, static_cast<char>(pages)));
         for (int b = 1; b <= pages; ++b) {
             Bytes page;
             for (std::size_t i = 4 * (b - 1); i < 4u * b; ++i) page += padded(i < lines.size() ? lines[i] : "", 40);

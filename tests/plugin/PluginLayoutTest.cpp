@@ -3,20 +3,14 @@
 #include <climits>
 
 #include "PluginLayout.h"
+#include "PluginTestSupport.h"
 
 namespace talvo {
 namespace {
 
-// Every slot as the plug-in has it. Their spacing is irregular, so each one is listed.
+// Every slot as the plug-in has it.
 TEST(PluginLayout, PageCountSlotsFollowTheTable) {
-    const Offset slots[47] = {
-        67532, 67552, 67572, 67592, 67612, 67640, 67656, 67676, 67696, 67716,  //  1..10
-        67736, 67756, 67776, 67796, 67816, 67836, 67856, 67876, 67896, 67916,  // 11..20
-        67936, 67956, 67976, 67996, 68016, 68044, 68068, 68088, 68116, 68136,  // 21..30
-        68164, 68184, 68212, 68240, 68268, 68296, 68324, 68352, 68380, 68408,  // 31..40
-        68436, 68464, 68488, 68512, 68540, 68564, 68596,                       // 41..47
-    };
-    for (int p = 1; p <= 47; ++p) EXPECT_EQ(pageCountSlotOffset(p), slots[p - 1]) << "p = " << p;
+    for (int p = 1; p <= 47; ++p) EXPECT_EQ(pageCountSlotOffset(p), test::kPageCountSlots[p - 1]) << "p = " << p;
     EXPECT_NE(pageCountSlotOffset(6), 67632);  // the run of 20-byte steps breaks at 6
 }
 

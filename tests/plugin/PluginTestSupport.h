@@ -24,6 +24,7 @@
 
 #include "Bytes.h"
 #include "FileApi.h"
+#include "PluginLayout.h"
 
 namespace talvo::test {
 
@@ -34,6 +35,16 @@ inline int processId() {
     return static_cast<int>(::getpid());
 #endif
 }
+
+// The page-count byte of each project 1..47 as the plug-in has it. Their spacing is irregular, so
+// each one is listed.
+inline constexpr Offset kPageCountSlots[47] = {
+    67532, 67552, 67572, 67592, 67612, 67640, 67656, 67676, 67696, 67716,  //  1..10
+    67736, 67756, 67776, 67796, 67816, 67836, 67856, 67876, 67896, 67916,  // 11..20
+    67936, 67956, 67976, 67996, 68016, 68044, 68068, 68088, 68116, 68136,  // 21..30
+    68164, 68184, 68212, 68240, 68268, 68296, 68324, 68352, 68380, 68408,  // 31..40
+    68436, 68464, 68488, 68512, 68540, 68564, 68596,                       // 41..47
+};
 
 inline Bytes spaces(int n) { return Bytes(static_cast<std::size_t>(n), ' '); }
 
