@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "PluginError.h"
 #include "PluginFile.h"
 #include "PluginFileFixture.h"
 
@@ -230,19 +229,17 @@ TEST_F(PluginFileTest, FailingNumberEndsTheOperationWithTheFileClosed) {
     const struct {
         const char* name;
         std::function<void(const PluginFile&)> run;
-        std::vector<std::string> steps;
     } cases[] = {
-        {"project count", [&](const PluginFile& f) { f.writeProjectCount(fails); }, {"open", "close"}},
-        {"memo index", [&](const PluginFile& f) { f.writeMemo(fails, testMemo(1)); }, {"open", "close"}},
-        {"name index", [&](const PluginFile& f) { f.writeProjectNameAndRereadNames(fails, "X", three, {}); },
-         {"open", "close"}},
-        {"name count", [&](const PluginFile& f) { f.readProjectNames(fails, {}); }, {"open", "close"}},
+        {"project count", [&](const PluginFile& f) { f.writeProjectCount(fails); }},
+        {"memo index", [&](const PluginFile& f) { f.writeMemo(fails, testMemo(1)); }},
+        {"name index", [&](const PluginFile& f) { f.writeProjectNameAndRereadNames(fails, "X", three, {}); }},
+        {"name count", [&](const PluginFile& f) { f.readProjectNames(fails, {}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingFileApi api;
         EXPECT_THROW(c.run(PluginFile(path, api)), std::invalid_argument);
-        EXPECT_EQ(api.steps(), c.steps);
+        EXPECT_EQ(api.steps(), (std::vector<std::string>{"open", "close"}));
         EXPECT_EQ(api.opened, api.closed);
         EXPECT_TRUE(fileHolds(path, original));
     }
