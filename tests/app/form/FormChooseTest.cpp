@@ -38,11 +38,6 @@ QStringList piecesAt(const Bytes& image, int at, int pages) {
     return lines;
 }
 
-const QList<QWidget*> tenControls(TForm1& f) {
-    return {f.ntrusrtxt, f.usrbut, f.djhtxt, f.gameNameTxt, f.xiangmuBut,
-            f.titleTxt,  f.gameNumTxt, f.listNumbut, f.memoBut, f.xiangmuTxt};
-}
-
 // Every control's text and state, to show that a command changed nothing.
 QStringList snapshot(TForm1& form) {
     QStringList out{form.pluginPath()};
@@ -76,7 +71,7 @@ private slots:
         QVERIFY(window.dialogs.filters[0].indexOf("*.plg") < window.dialogs.filters[0].indexOf("*.*"));
         QCOMPARE(form.pluginPath(), path);
         QCOMPARE(form.filetxt->text(), QDir::toNativeSeparators(path));
-        for (QWidget* control : tenControls(form)) QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+        for (QWidget* control : pluginControls(form)) QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
         QCOMPARE(form.ntrusrtxt->text(), cp936::decode(field(QStringLiteral("Cheat 列表"), 28)));
         QCOMPARE(form.titleTxt->text(), cp936::decode(field(QStringLiteral("金手指 Title"), 26)));
         QCOMPARE(form.gameNumTxt->text(), QStringLiteral("6"));
@@ -159,7 +154,7 @@ private slots:
         QCOMPARE(window.dialogs.informationTexts(), QStringList());
         QCOMPARE(form.pluginPath(), path);
         QCOMPARE(form.filetxt->text(), QDir::toNativeSeparators(path));
-        for (QWidget* control : tenControls(form)) QVERIFY(control->isEnabled());
+        for (QWidget* control : pluginControls(form)) QVERIFY(control->isEnabled());
         QCOMPARE(form.djhtxt->text(), QStringLiteral("0"));
         QCOMPARE(form.ntrusrtxt->text(), QStringLiteral("Cheat HotKey List"));
         QCOMPARE(form.titleTxt->text(), QStringLiteral("金手指热键列表"));

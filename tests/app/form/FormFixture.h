@@ -251,4 +251,10 @@ struct Window {
     bool exposed = false;
 };
 
+// The ten controls that take no input until a plug-in is chosen.
+inline QList<QWidget*> pluginControls(TForm1& f) {
+    return {f.ntrusrtxt, f.usrbut, f.djhtxt, f.gameNameTxt, f.xiangmuBut,
+            f.titleTxt,  f.gameNumTxt, f.listNumbut, f.memoBut, f.xiangmuTxt};
+}
+
 }  // namespace talvo::formtest

@@ -49,10 +49,6 @@ struct CloseWatcher : QObject {
     }
 };
 
-const QStringList kTenPluginControls = {
-    "ntrusrtxt", "usrbut", "djhtxt", "gameNameTxt", "xiangmuBut",
-    "titleTxt",  "gameNumTxt", "listNumbut", "memoBut", "xiangmuTxt"};
-
 }  // namespace
 
 class FormStartTest : public QObject {
@@ -62,58 +58,55 @@ private slots:
     void controlsAsTheWindowOpens_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("enabled");
-        const auto row = [](const char* name, const QString& text, bool enabled) {
-            QTest::newRow(name) << QString::fromLatin1(name) << text << enabled;
+        const auto row = [](const char* name, const QString& text) {
+            QTest::newRow(name) << QString::fromLatin1(name) << text;
         };
-        row("GroupBox3", QStringLiteral(" Talvo 插件文件选择 "), true);
-        row("filetxt", QString(), true);
-        row("filebut", QStringLiteral("[..]"), true);
-        row("GroupBox4", QStringLiteral(" 主项目菜单列表 (最多47项目) "), true);
+        row("GroupBox3", QStringLiteral(" Talvo 插件文件选择 "));
+        row("filetxt", QString());
+        row("filebut", QStringLiteral("[..]"));
+        row("GroupBox4", QStringLiteral(" 主项目菜单列表 (最多47项目) "));
         row("xiangmuTxt", QStringLiteral("01 45678901234567890123456789012345678\n"
-                                         "12345678901234567890123456789012345678"), false);
-        row("Main1", QStringLiteral(" NTR CFW主菜单显示  "), true);
-        row("ntrusrtxt", QStringLiteral("Cheat HotKey List"), false);
-        row("Label4", QStringLiteral("(非中文字符)"), true);
-        row("Label1", QStringLiteral("显示在NTR CFW菜单Talvo后部(xxxx)中的内容,限28字符"), true);
-        row("Label2", QStringLiteral("(英文和数字符号，可自定义标示等，可以不填)"), true);
-        row("usrbut", QStringLiteral("写入此项(&U)"), false);
-        row("usrclear", QStringLiteral("清除此项(&P)"), true);
-        row("GroupBox2", QStringLiteral(" Talvo 配置 "), true);
-        row("Label9", QStringLiteral("Talvo的主菜单标题栏(选填)(限长度26字符或13中文)"), true);
-        row("titleTxt", QStringLiteral("金手指热键列表"), false);
-        row("shuaxinMainBut", QStringLiteral("刷新列表(&M)"), true);
-        row("Label8", QStringLiteral("主项目列表共显示条数"), true);
-        row("gameNumTxt", QStringLiteral("1"), false);
-        row("listNumbut", QStringLiteral("写入此项(&L)"), false);
-        row("GroupBox1", QStringLiteral(" 当前列表项目配置 "), true);
-        row("Label5", QStringLiteral("当前项目所在列表第"), true);
-        row("djhtxt", QStringLiteral("0"), false);
-        row("Label6", QStringLiteral("行"), true);
-        row("Label7", QStringLiteral("当前项目名称 (英文38字，中文19字)"), true);
-        row("gameNameTxt", QStringLiteral("01 怪物猎人4G日版   JAP 0011D7"), false);
-        row("xiangmuBut", QStringLiteral("写入此项(&S)"), false);
-        row("xianshi", QStringLiteral("当前行0 (当前为0项目 总0行共0页)"), true);
+                                         "12345678901234567890123456789012345678"));
+        row("Main1", QStringLiteral(" NTR CFW主菜单显示  "));
+        row("ntrusrtxt", QStringLiteral("Cheat HotKey List"));
+        row("Label4", QStringLiteral("(非中文字符)"));
+        row("Label1", QStringLiteral("显示在NTR CFW菜单Talvo后部(xxxx)中的内容,限28字符"));
+        row("Label2", QStringLiteral("(英文和数字符号，可自定义标示等，可以不填)"));
+        row("usrbut", QStringLiteral("写入此项(&U)"));
+        row("usrclear", QStringLiteral("清除此项(&P)"));
+        row("GroupBox2", QStringLiteral(" Talvo 配置 "));
+        row("Label9", QStringLiteral("Talvo的主菜单标题栏(选填)(限长度26字符或13中文)"));
+        row("titleTxt", QStringLiteral("金手指热键列表"));
+        row("shuaxinMainBut", QStringLiteral("刷新列表(&M)"));
+        row("Label8", QStringLiteral("主项目列表共显示条数"));
+        row("gameNumTxt", QStringLiteral("1"));
+        row("listNumbut", QStringLiteral("写入此项(&L)"));
+        row("GroupBox1", QStringLiteral(" 当前列表项目配置 "));
+        row("Label5", QStringLiteral("当前项目所在列表第"));
+        row("djhtxt", QStringLiteral("0"));
+        row("Label6", QStringLiteral("行"));
+        row("Label7", QStringLiteral("当前项目名称 (英文38字，中文19字)"));
+        row("gameNameTxt", QStringLiteral("01 怪物猎人4G日版   JAP 0011D7"));
+        row("xiangmuBut", QStringLiteral("写入此项(&S)"));
+        row("xianshi", QStringLiteral("当前行0 (当前为0项目 总0行共0页)"));
         row("NRtxt", QStringLiteral("01 Max MP = Select + →\n02 Max HP = Start + ←\n03 无限能量 = R + X\n"
                                     "04 最大金币 = L + X\n05 最大点数 = Start + ↑\n"
                                     "1234567890123456789012345678901234567890\n"
-                                    "中文测试中文测试中文测试中文测试中文测试"), true);
-        row("Label3", QStringLiteral("(中英文，最多396行每行40字符或20中文)"), true);
-        row("memoBut", QStringLiteral("写入此项目(&M)"), false);
-        row("memoCleanBut", QStringLiteral("清除(&X)"), true);
+                                    "中文测试中文测试中文测试中文测试中文测试"));
+        row("Label3", QStringLiteral("(中英文，最多396行每行40字符或20中文)"));
+        row("memoBut", QStringLiteral("写入此项目(&M)"));
+        row("memoCleanBut", QStringLiteral("清除(&X)"));
     }
 
     void controlsAsTheWindowOpens() {
         QFETCH(QString, name);
         QFETCH(QString, text);
-        QFETCH(bool, enabled);
         Window window;
         QVERIFY(window.exposed);
         auto* control = window.form.findChild<QWidget*>(name);
         QVERIFY2(control, qPrintable(name));
         QCOMPARE(shownText(control), text);
-        QCOMPARE(control->isEnabled(), enabled);
-        QCOMPARE(kTenPluginControls.contains(name), !enabled);
+        QCOMPARE(control->isEnabled(), !pluginControls(window.form).contains(control));
     }
 
     void windowCaptionStatusBarAndMenu() {
