@@ -24,22 +24,22 @@ public:
         return answers.isEmpty() ? QString() : answers.dequeue();
     }
 
-    QStringList informationTexts() const { return texts(false); }
-    QStringList errorTexts() const { return texts(true); }
+    QStringList informationTexts() const { return textsOf(boxes, false); }
+    QStringList errorTexts() const { return textsOf(boxes, true); }
     // Takes every box shown so far, so that the next step's boxes can be checked alone.
     QList<Box> take() { return std::exchange(boxes, {}); }
+
+    // The texts of the error boxes among `shown`, or of the information boxes.
+    static QStringList textsOf(const QList<Box>& shown, bool errors) {
+        QStringList out;
+        for (const Box& box : shown)
+            if (box.isError == errors) out.append(box.text);
+        return out;
+    }
 
     QList<Box> boxes;
     QQueue<QString> answers;
     QStringList filters;
-
-private:
-    QStringList texts(bool errors) const {
-        QStringList out;
-        for (const Box& box : boxes)
-            if (box.isError == errors) out.append(box.text);
-        return out;
-    }
 };
 
 }  // namespace talvo::testing

@@ -125,12 +125,15 @@ public:
         return error;
     }
 
+    // Whether a call, as its log entry names it, is one the target counts down.
+    static bool targets(Target target, const std::string& entry) { return targeted(target, kindOf(entry)); }
+
     // The index in a dry run's log of the first call the plan fails, or the log's length when it
     // fails none: up to that call a run under the plan makes the same calls as the dry run.
     static std::size_t firstFailing(const Plan& plan, const std::vector<Call>& calls) {
         int counted = 0;
         for (std::size_t i = 0; i < calls.size(); ++i)
-            if (targeted(plan.target, kindOf(calls[i].entry)) && ++counted == plan.nth) return i;
+            if (targets(plan.target, calls[i].entry) && ++counted == plan.nth) return i;
         return calls.size();
     }
 

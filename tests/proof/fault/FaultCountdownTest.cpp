@@ -102,6 +102,7 @@ void readFileInto(const QString& path, Bytes& out) {
 }
 
 using talvo::testing::differences;
+using talvo::testing::FakeDialogs;
 
 // Bytes that are neither the old nor the new one: empty when every byte is one of the two. The new
 // image differs from the old one only inside `fields`, so outside them a byte must be the old one.
@@ -193,7 +194,7 @@ struct Window {
     }
 
     QString path;
-    testing::FakeDialogs dialogs;
+    FakeDialogs dialogs;
     CountdownFileApi api;
     TForm1 form;
     bool exposed = false;
@@ -406,19 +407,6 @@ const std::vector<FaultKind>& faultKinds() {
     return kinds;
 }
 
-bool targets(CountdownFileApi::Target target, const std::string& entry) {
-    using T = CountdownFileApi::Target;
-    return target == T::AnyCall || (target == T::Read && entry.rfind("read", 0) == 0) ||
-           (target == T::Write && entry.rfind("write", 0) == 0) || (target == T::Close && entry == "close");
-}
-
-QStringList textsOf(const QList<testing::FakeDialogs::Box>& boxes, bool errors) {
-    QStringList out;
-    for (const auto& box : boxes)
-        if (box.isError == errors) out << box.text;
-    return out;
-}
-
 }  // namespace
 
 class FaultCountdownTest : public QObject {
@@ -474,14 +462,14 @@ Bytes FaultCountdownTest::afterSuccess(const Scenario& s) const {
 QString FaultCountdownTest::rerunCompletes(Window& w, const Scenario& s, const Bytes& success) {
     w.dialogs.take();
     s.prepare(w);
-    const QStringList prepareErrors = textsOf(w.dialogs.take(), true);
+    const QStringList prepareErrors = FakeDialogs::textsOf(w.dialogs.take(), true);
     w.api.disarm();
     s.act(w);
     const auto boxes = w.dialogs.take();
     ++statesChecked_;
     return firstOf({mismatch("errors while setting up again", prepareErrors, {}),
-                    mismatch("errors", textsOf(boxes, true), {}),
-                    mismatch("messages", textsOf(boxes, false), s.completes ? QStringList{kWriteDone} : QStringList{}),
+                    mismatch("errors", FakeDialogs::textsOf(boxes, true), {}),
+                    mismatch("messages", FakeDialogs::textsOf(boxes, false), s.completes ? QStringList{kWriteDone} : QStringList{}),
                     (readFileInto(w.path, now_), differences(now_, success)), s.shows(w.form)});
 }
 
@@ -490,8 +478,8 @@ void FaultCountdownTest::refreshBeforeChoosingFailsWithoutTouchingAFile() {
     Window w(pluginPath_);
     const int descriptors = openDescriptors();
     QTest::mouseClick(w.form.shuaxinMainBut, Qt::LeftButton);
-    QCOMPARE(textsOf(w.dialogs.boxes, true), QStringList{QStringLiteral("Invalid filename.")});
-    QCOMPARE(textsOf(w.dialogs.boxes, false), QStringList{});
+    QCOMPARE(w.dialogs.errorTexts(), QStringList{QStringLiteral("Invalid filename.")});
+    QCOMPARE(w.dialogs.informationTexts(), QStringList{});
     QCOMPARE(w.api.log.size(), std::size_t(0));
     QCOMPARE(openDescriptors(), descriptors);
 }
@@ -524,7 +512,7 @@ void FaultCountdownTest::countdown() {
     QVERIFY(w.exposed);
     resetPlugin();
     choose(w);
-    QCOMPARE(textsOf(w.dialogs.take(), true), QStringList{});
+    QCOMPARE(FakeDialogs::textsOf(w.dialogs.take(), true), QStringList{});
 
     // The dry run: no failure; its log is the command's calls in order.
     resetPlugin();
@@ -546,7 +534,7 @@ void FaultCountdownTest::countdown() {
     int scenarioRuns = 0;
     for (const FaultKind& kind : faultKinds()) {
         int targeted = 0;
-        for (const auto& call : dry) targeted += targets(kind.target, call.entry) ? 1 : 0;
+        for (const auto& call : dry) targeted += CountdownFileApi::targets(kind.target, call.entry) ? 1 : 0;
         for (const bool sticky : {false, true}) {
             for (int n = 1; n <= targeted + 1; ++n) {
                 const QString run = QStringLiteral("%1: %2 at call %3%4")
@@ -559,7 +547,7 @@ void FaultCountdownTest::countdown() {
 
                 resetPlugin();
                 s.prepare(w);
-                QVERIFY2(textsOf(w.dialogs.take(), true).isEmpty(), qPrintable(run + ": setting up failed"));
+                QVERIFY2(FakeDialogs::textsOf(w.dialogs.take(), true).isEmpty(), qPrintable(run + ": setting up failed"));
                 const int descriptors = openDescriptors();
                 w.api.arm(plan);
                 s.act(w);
@@ -581,8 +569,8 @@ void FaultCountdownTest::countdown() {
                                                        QString::fromStdString(dry[i].entry))));
 
                 // The user was told, once per handler that failed, and nothing claims success.
-                const QStringList errors = textsOf(boxes, true);
-                const QStringList messages = textsOf(boxes, false);
+                const QStringList errors = FakeDialogs::textsOf(boxes, true);
+                const QStringList messages = FakeDialogs::textsOf(boxes, false);
                 if (fails) {
                     QVERIFY2(sticky ? failed >= 1 : failed == 1, qPrintable(run + ": the failure did not happen"));
                     QVERIFY2(!errors.isEmpty(), qPrintable(run + ": no error shown"));
