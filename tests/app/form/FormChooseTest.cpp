@@ -88,9 +88,9 @@ private slots:
         clickLine(form.NRtxt, 0);
         QCOMPARE(form.xianshi->text(), QStringLiteral("当前行1 (当前为1项目 总4行 共1页)"));
         press(form.NRtxt, Qt::Key_End, Qt::ShiftModifier);
-        type(form.NRtxt, QStringLiteral("01 无限 HP = L + R"));
+        typeText(form.NRtxt, QStringLiteral("01 无限 HP = L + R"));
         press(form.NRtxt, Qt::Key_End, Qt::ControlModifier);
-        type(form.NRtxt, QStringLiteral("05 new line"));
+        typeText(form.NRtxt, QStringLiteral("05 new line"));
         QCOMPARE(form.xianshi->text(), QStringLiteral("当前行5 (当前为1项目 总5行 共1页)"));
         click(form.memoBut);
 
@@ -349,7 +349,7 @@ private slots:
         QSignalSpy name(form.gameNameTxt, &QLineEdit::textChanged);
         click(form.djhtxt);
         QCOMPARE(form.djhtxt->selectedText(), QStringLiteral("5"));
-        type(form.djhtxt, QStringLiteral("12"));
+        typeText(form.djhtxt, QStringLiteral("12"));
         QCOMPARE(textsSeen(name), (QStringList{QString(), paddedName("game 1"), QString(), paddedName("game 12")}));
         QCOMPARE(form.NRtxt->line(0), cp936::decode(field(QStringLiteral("12"), 40)));
         QCOMPARE(form.gameNumTxt->text(), QStringLiteral("20"));
@@ -421,7 +421,7 @@ private slots:
         click(form.gameNumTxt);
         QCOMPARE(form.gameNumTxt->selectedText(), QStringLiteral("6"));
         if (countKeys.isEmpty()) press(form.gameNumTxt, Qt::Key_Delete);
-        else type(form.gameNumTxt, countKeys);
+        else typeText(form.gameNumTxt, countKeys);
         QCOMPARE(window.dialogs.errorTexts(), whileTyping);
         window.dialogs.take();
 
@@ -527,7 +527,7 @@ private slots:
         window.choose(path);
         const QStringList before = linesOf(form.xiangmuTxt);
         click(form.gameNumTxt);
-        type(form.gameNumTxt, countKeys);
+        typeText(form.gameNumTxt, countKeys);
         window.dialogs.take();
 
         // Another program changes a name in between.

@@ -4,25 +4,16 @@
 // plug-in's offsets written out once more here, so that the bytes a command must leave in the file
 // are built by the tests themselves: the original image with the expected fields spliced in.
 
-#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QGuiApplication>
-#include <QInputMethodEvent>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QtTest>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <optional>
 
 #include "ByteLimitedLineEdit.h"
 #include "Cp936.h"
@@ -31,6 +22,7 @@
 #include "MemoEdit.h"
 #include "PluginImage.h"
 #include "Unit1.h"
+#include "UserInput.h"
 
 namespace talvo::formtest {
 
@@ -130,13 +122,6 @@ inline QStringList asStored(const QStringList& lines) {
     return out;
 }
 
-// The lines of a memo box, as the commands count them.
-inline QStringList linesOf(const MemoEdit* memo) {
-    QStringList lines;
-    for (int i = 0; i < memo->lineCount(); ++i) lines << memo->line(i);
-    return lines;
-}
-
 inline QStringList textsSeen(const QSignalSpy& spy) {
     QStringList texts;
     for (const QList<QVariant>& args : spy) texts << args.at(0).toString();
@@ -151,49 +136,19 @@ inline void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers 
     QTest::keyClick(widget, key, modifiers);
 }
 
-// One key per character (a surrogate pair is one key); "\n" is Enter, "\b" Backspace.
-inline void type(QWidget* widget, const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\n') {
-            press(widget, Qt::Key_Return);
-        } else if (c == u'\b') {
-            press(widget, Qt::Key_Backspace);
-        } else if (c.unicode() < 0x80) {
-            QTest::keyClick(widget, char(c.unicode()));
-        } else {
-            const bool pair = c.isHighSurrogate() && i + 1 < text.size();
-            const QString key = pair ? text.mid(i++, 2) : QString(c);
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, key, Qt::NoModifier);
-        }
-    }
-}
-
-// Text committed by an input method, as Chinese is usually entered.
-inline void commit(QWidget* widget, const QString& text) {
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(widget, &event);
-}
-
-inline void paste(QWidget* widget, const QString& text) {
-    QGuiApplication::clipboard()->setText(text);
-    press(widget, Qt::Key_V, Qt::ControlModifier);
-}
+// Typing, pasting, an input method's text, a click on a memo line and the memo's lines: the same
+// as the tests of the boxes use.
+using testing::clickLine;
+using testing::commitText;
+using testing::linesOf;
+using testing::pasteText;
+using testing::typeText;
 
 // Replaces a box's whole text from the keyboard: select all, then type (or delete).
 inline void retype(QWidget* box, const QString& text) {
     press(box, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty()) press(box, Qt::Key_Backspace);
-    else type(box, text);
-}
-
-// Clicks the start of a memo line (from 0), scrolling it into view first as a user would.
-inline void clickLine(MemoEdit* memo, int line) {
-    memo->verticalScrollBar()->setValue(qMax(0, line - 2));
-    QTextCursor at(memo->document()->findBlockByNumber(line));
-    const QRect rect = memo->cursorRect(at);
-    QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center() + QPoint(2, 0));
+    else typeText(box, text);
 }
 
 // ---- The window ----
@@ -241,7 +196,7 @@ struct Window {
     // Selects a project by typing its index into djhtxt after clicking it.
     void select(const QString& index) {
         click(form.djhtxt);
-        type(form.djhtxt, index);
+        typeText(form.djhtxt, index);
     }
 
     QTemporaryDir dir;

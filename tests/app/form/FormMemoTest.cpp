@@ -55,7 +55,7 @@ private slots:
         QFETCH(QString, caption);
         Project5 window;
         click(window.form.memoCleanBut);
-        if (!pasted.isEmpty()) paste(window.form.NRtxt, pasted);
+        if (!pasted.isEmpty()) pasteText(window.form.NRtxt, pasted);
         clickLine(window.form.NRtxt, clicked);
         QCOMPARE(window.form.xianshi->text(), caption);
         QVERIFY(window.window.dialogs.boxes.isEmpty());
@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(form.xianshi->text(), QStringLiteral("当前行3 (当前为5项目 总20行 共2页)"));
         click(form.memoCleanBut);
         QCOMPARE(form.xianshi->text(), QStringLiteral("当前行3 (当前为5项目 总20行 共2页)"));
-        type(form.NRtxt, QStringLiteral("a\nb"));
+        typeText(form.NRtxt, QStringLiteral("a\nb"));
         QCOMPARE(form.xianshi->text(), QStringLiteral("当前行2 (当前为5项目 总2行 共1页)"));
         window.window.select(QStringLiteral("2"));
         QVERIFY2(form.xianshi->text().endsWith(QStringLiteral(" (当前为2项目 总8行 共1页)")), qPrintable(form.xianshi->text()));
@@ -113,10 +113,10 @@ private slots:
         Project5 window;
         TForm1& form = window.form;
         click(form.memoCleanBut);
-        if (!before.isEmpty()) paste(form.NRtxt, before.join(u'\n') + u'\n');
+        if (!before.isEmpty()) pasteText(form.NRtxt, before.join(u'\n') + u'\n');
         QVERIFY(window.window.dialogs.boxes.isEmpty());
         if (atStart) press(form.NRtxt, Qt::Key_Home, Qt::ControlModifier);
-        paste(form.NRtxt, pasted.join(u'\n') + (atStart ? "\n" : ""));
+        pasteText(form.NRtxt, pasted.join(u'\n') + (atStart ? "\n" : ""));
 
         QCOMPARE(window.window.dialogs.informationTexts(), QStringList(messages, kAtMost396));
         QStringList expected = atStart ? pasted + before : before + pasted;
@@ -133,16 +133,16 @@ private slots:
         Project5 window;
         TForm1& form = window.form;
         click(form.memoCleanBut);
-        paste(form.NRtxt, numbered("L", 396).join(u'\n'));
+        pasteText(form.NRtxt, numbered("L", 396).join(u'\n'));
         press(form.NRtxt, Qt::Key_End, Qt::ControlModifier);
         press(form.NRtxt, Qt::Key_Return);
         QVERIFY(window.window.dialogs.boxes.isEmpty());
         QCOMPARE(form.NRtxt->lineCount(), 396);
         QVERIFY(form.xianshi->text().contains(QStringLiteral("总396行")));
-        type(form.NRtxt, QStringLiteral("x"));
+        typeText(form.NRtxt, QStringLiteral("x"));
         QCOMPARE(window.window.dialogs.informationTexts(), QStringList{kAtMost396});
         QCOMPARE(form.NRtxt->toPlainText(), numbered("L", 396).join(u'\n') + u'\n');
-        type(form.NRtxt, QStringLiteral("y"));
+        typeText(form.NRtxt, QStringLiteral("y"));
         QCOMPARE(window.window.dialogs.informationTexts(), QStringList(2, kAtMost396));
         QCOMPARE(form.NRtxt->toPlainText(), numbered("L", 396).join(u'\n') + u'\n');
         QVERIFY(form.xianshi->text().contains(QStringLiteral("总396行")));
@@ -169,7 +169,7 @@ private slots:
         QFETCH(QStringList, lines);
         Project5 window;
         click(window.form.memoCleanBut);
-        type(window.form.NRtxt, typed);
+        typeText(window.form.NRtxt, typed);
         QCOMPARE(linesOf(window.form.NRtxt), lines);
         QVERIFY(window.form.xianshi->text().contains(QStringLiteral("总%1行").arg(lines.size())));
     }
@@ -179,9 +179,9 @@ private slots:
         Project5 window;
         MemoEdit* memo = window.form.NRtxt;
         click(window.form.memoCleanBut);
-        type(memo, QStringLiteral("a😀b\n"));
-        commit(memo, QStringLiteral("中😀文\n"));
-        paste(memo, QStringLiteral("x😀y\n😀"));
+        typeText(memo, QStringLiteral("a😀b\n"));
+        commitText(memo, QStringLiteral("中😀文\n"));
+        pasteText(memo, QStringLiteral("x😀y\n😀"));
         QCOMPARE(linesOf(memo), (QStringList{"ab", QStringLiteral("中文"), "xy"}));
         QVERIFY(window.window.dialogs.boxes.isEmpty());
     }
@@ -213,7 +213,7 @@ private slots:
         click(count);
         QCOMPARE(count->selectedText(), QStringLiteral("6"));
         if (keys.isEmpty()) press(count, Qt::Key_Delete);
-        else type(count, keys);
+        else typeText(count, keys);
         QCOMPARE(seen, boxes);
         QCOMPARE(count->text(), text);
     }

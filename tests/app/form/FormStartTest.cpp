@@ -133,7 +133,7 @@ private slots:
         for (ByteLimitedLineEdit* box : {form.ntrusrtxt, form.djhtxt, form.gameNameTxt, form.titleTxt, form.gameNumTxt}) {
             const QString before = box->text();
             click(box);
-            type(box, QStringLiteral("7"));
+            typeText(box, QStringLiteral("7"));
             QCOMPARE(box->text(), before);
         }
         for (QPushButton* button : {form.usrbut, form.xiangmuBut, form.listNumbut, form.memoBut}) click(button);
@@ -155,7 +155,7 @@ private slots:
         clickLine(form.NRtxt, 1);
         QCOMPARE(form.xianshi->text(), QStringLiteral("当前行2 (当前为0项目 总7行 共1页)"));
         press(form.NRtxt, Qt::Key_End);
-        type(form.NRtxt, QStringLiteral("!\n"));
+        typeText(form.NRtxt, QStringLiteral("!\n"));
         QCOMPARE(form.NRtxt->line(1), QStringLiteral("02 Max HP = Start + ←!"));
         QCOMPARE(form.xianshi->text(), QStringLiteral("当前行3 (当前为0项目 总8行 共1页)"));
 
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(window.exposed);
         CloseWatcher closes;
         window.form.installEventFilter(&closes);
-        type(window.form.NRtxt, QStringLiteral("never written"));
+        typeText(window.form.NRtxt, QStringLiteral("never written"));
         chooseMenuEntry(window.form.MainMenu1, QStringLiteral("文件(&F)"), QStringLiteral("退出(&X)"));
         QTRY_VERIFY(!window.form.isVisible());
         QCOMPARE(closes.count, 1);
@@ -271,18 +271,18 @@ private slots:
         QVERIFY(edit && edit->isEnabled());
         retype(edit, QString());
         window.dialogs.take();  // an empty count box is reported; not what this test is about
-        if (how == "type") type(edit, input);
-        else if (how == "commit") commit(edit, input);
-        else paste(edit, input);
+        if (how == "type") typeText(edit, input);
+        else if (how == "commit") commitText(edit, input);
+        else pasteText(edit, input);
         QCOMPARE(edit->text(), kept);
     }
 
     // Without the limit the same input would arrive whole: the events really carry it.
     void inputEventsCarryTheWholeText() {
         QLineEdit plain;
-        type(&plain, QStringLiteral("ab😀c中"));
-        commit(&plain, QStringLiteral("文😀"));
-        paste(&plain, QString(30, u'z'));
+        typeText(&plain, QStringLiteral("ab😀c中"));
+        commitText(&plain, QStringLiteral("文😀"));
+        pasteText(&plain, QString(30, u'z'));
         QCOMPARE(plain.text(), QStringLiteral("ab😀c中文😀") + QString(30, u'z'));
     }
 
@@ -298,7 +298,7 @@ private slots:
         window.choose(window.plugin("a.plg", imagegen::makeImage({})));
         form.ntrusrtxt->setText(long40);
         press(form.ntrusrtxt, Qt::Key_End);
-        type(form.ntrusrtxt, QStringLiteral("y"));
+        typeText(form.ntrusrtxt, QStringLiteral("y"));
         QCOMPARE(form.ntrusrtxt->text(), long40);
     }
 };

@@ -73,7 +73,7 @@ private slots:
         Chosen chosen;
         for (const QString& text : writes) {
             click(chosen.form.usrclear);
-            type(chosen.form.ntrusrtxt, text);
+            typeText(chosen.form.ntrusrtxt, text);
             click(chosen.form.usrbut);
         }
         QCOMPARE(chosen.window.dialogs.informationTexts(), QStringList(messages, kDone));
@@ -127,7 +127,7 @@ private slots:
         retype(chosen.form.titleTxt, title);
         click(chosen.form.gameNumTxt);
         if (countKeys.isEmpty()) press(chosen.form.gameNumTxt, Qt::Key_Backspace);
-        else type(chosen.form.gameNumTxt, countKeys);
+        else typeText(chosen.form.gameNumTxt, countKeys);
         chosen.window.dialogs.take();  // the count box's own checks while typing
 
         click(chosen.form.listNumbut);
@@ -179,7 +179,7 @@ private slots:
         chosen.window.select(index);
         if (!countKeys.isEmpty()) {
             click(chosen.form.gameNumTxt);
-            type(chosen.form.gameNumTxt, countKeys);
+            typeText(chosen.form.gameNumTxt, countKeys);
         }
         retype(chosen.form.gameNameTxt, name);
         const QStringList listBefore = linesOf(chosen.form.xiangmuTxt);
@@ -223,7 +223,7 @@ private slots:
         chosen.window.select(QStringLiteral("3"));  // 13 lines in 4 pages on file
         if (pasted != "<as loaded>") {
             click(chosen.form.memoCleanBut);
-            if (!pasted.isEmpty()) paste(chosen.form.NRtxt, pasted);
+            if (!pasted.isEmpty()) pasteText(chosen.form.NRtxt, pasted);
         }
         chosen.window.dialogs.take();
 
@@ -255,7 +255,7 @@ private slots:
         chosen.window.select(index);
         retype(chosen.form.gameNameTxt, QStringLiteral("name"));
         click(chosen.form.memoCleanBut);
-        paste(chosen.form.NRtxt, QStringLiteral("1\n2\n3\n4\n5"));
+        pasteText(chosen.form.NRtxt, QStringLiteral("1\n2\n3\n4\n5"));
         chosen.window.dialogs.take();
 
         click(chosen.form.xiangmuBut);

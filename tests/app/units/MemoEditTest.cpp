@@ -22,12 +22,6 @@ constexpr int kWidth = 40;
 QString ascii(int count, char c = 'a') { return QString(count, QLatin1Char(c)); }
 QString chinese(int count) { return QStringLiteral("中").repeated(count); }
 
-QStringList linesOf(const MemoEdit& memo) {
-    QStringList lines;
-    for (int i = 0; i < memo.lineCount(); ++i) lines.append(memo.line(i));
-    return lines;
-}
-
 MemoAction type(const QString& text) {
     return [text](MemoEdit& m) { typeText(&m, text); };
 }
@@ -112,7 +106,7 @@ void MemoEditTest::lineCount() {
     QFETCH(QStringList, lines);
     start(text);
     QCOMPARE(memo_->lineCount(), lines.size());
-    QCOMPARE(linesOf(*memo_), lines);
+    QCOMPARE(linesOf(memo_.get()), lines);
 }
 
 // Each call from code is announced before it returns, at most once, and the handler already sees

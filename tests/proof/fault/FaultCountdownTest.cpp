@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QPushButton>
-#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,6 +35,7 @@
 #include "Messages.h"
 #include "PluginImage.h"
 #include "Unit1.h"
+#include "UserInput.h"
 
 namespace talvo::fault {
 namespace {
@@ -101,8 +101,10 @@ void readFileInto(const QString& path, Bytes& out) {
     if (!in) out.assign("(unreadable)");
 }
 
+using talvo::testing::clickLine;
 using talvo::testing::differences;
 using talvo::testing::FakeDialogs;
+using talvo::testing::linesOf;
 
 // Bytes that are neither the old nor the new one: empty when every byte is one of the two. The new
 // image differs from the old one only inside `fields`, so outside them a byte must be the old one.
@@ -200,12 +202,6 @@ struct Window {
     bool exposed = false;
 };
 
-QStringList linesOf(const MemoEdit* memo) {
-    QStringList lines;
-    for (int i = 0; i < memo->lineCount(); ++i) lines << memo->line(i);
-    return lines;
-}
-
 // "what: 'actual', expected 'expected'" when they differ.
 QString mismatch(const char* what, const QString& actual, const QString& expected) {
     return actual == expected ? QString()
@@ -218,12 +214,6 @@ QString firstOf(std::initializer_list<QString> found) {
     for (const QString& f : found)
         if (!f.isEmpty()) return f;
     return {};
-}
-
-void clickLine(MemoEdit* memo, int line) {
-    QTextCursor at(memo->document()->findBlockByNumber(line));
-    QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      memo->cursorRect(at).center() + QPoint(2, 0));
 }
 
 void choose(Window& w) {

@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -34,7 +33,7 @@
 #include "Messages.h"
 #include "PluginImage.h"
 #include "Unit1.h"
-#include "units/UserInput.h"
+#include "UserInput.h"
 
 using talvo::Bytes;
 using talvo::ByteLimitedLineEdit;
@@ -320,13 +319,8 @@ void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
     QTest::keyClick(widget, key, modifiers);
 }
 
-// Clicks the start of a memo line (from 0), scrolled into view first as a user would.
-void clickLine(MemoEdit* memo, int line) {
-    memo->verticalScrollBar()->setValue(qMax(0, line - 2));
-    const QTextCursor at(memo->document()->findBlockByNumber(line));
-    const QRect rect = memo->cursorRect(at);
-    QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center() + QPoint(2, 0));
-}
+using talvo::testing::clickLine;
+using talvo::testing::linesOf;
 
 // Every character of the memo's lines, in order, without the line breaks.
 QString memoCharacters(const MemoEdit* memo) {
@@ -342,12 +336,6 @@ qsizetype caretCharacter(const MemoEdit* memo) {
     for (QTextBlock b = memo->document()->begin(); b.isValid() && b != cursor.block(); b = b.next())
         at += b.text().size();
     return at;
-}
-
-QStringList linesOf(const MemoEdit* memo) {
-    QStringList lines;
-    for (int i = 0; i < memo->lineCount(); ++i) lines << memo->line(i);
-    return lines;
 }
 
 // The keys of a text: a surrogate pair is one key.

@@ -1,11 +1,18 @@
 #pragma once
-// Input as the user gives it to the window's boxes: keys, the clipboard and an input method.
+// Input as the user gives it to the window's boxes: keys, the clipboard, an input method and a
+// click on a memo line; and the lines a memo box holds.
 
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeySequence>
+#include <QScrollBar>
+#include <QStringList>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "MemoEdit.h"
 
 namespace talvo::testing {
 
@@ -37,6 +44,21 @@ inline void commitText(QWidget* widget, const QString& text) {
     QInputMethodEvent event;
     event.setCommitString(text);
     QApplication::sendEvent(widget, &event);
+}
+
+// Clicks the start of a memo line (from 0), scrolling it into view first as a user would.
+inline void clickLine(MemoEdit* memo, int line) {
+    memo->verticalScrollBar()->setValue(qMax(0, line - 2));
+    const QTextCursor at(memo->document()->findBlockByNumber(line));
+    const QRect rect = memo->cursorRect(at);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center() + QPoint(2, 0));
+}
+
+// The lines of a memo box, as the window's commands count them.
+inline QStringList linesOf(const MemoEdit* memo) {
+    QStringList lines;
+    for (int i = 0; i < memo->lineCount(); ++i) lines << memo->line(i);
+    return lines;
 }
 
 }  // namespace talvo::testing
