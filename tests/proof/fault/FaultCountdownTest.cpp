@@ -40,48 +40,14 @@
 namespace talvo::fault {
 namespace {
 
-// ---- Where the plug-in keeps what the commands write (bytes from the start of the file) ----
-
-constexpr int kCountAt = 67512;           // project count byte
-constexpr int kTitleAt = 1195819;         // menu title, 26 bytes
-constexpr int kTitleWindowAt = 1195818;   // the title with one byte on each side, 28 bytes
-constexpr int kSuffixAt = 1195880;        // menu suffix, 28 bytes
-constexpr int kSuffixWindowAt = 1195879;  // the suffix with one byte on each side, 30 bytes
-constexpr int kImageLength = 1196129;     // a generated plug-in ends with the fallback slot
-
-// Page-count bytes of the projects used here (1..4).
-int slotAt(int p) {
-    static const int offsets[] = {67532, 67552, 67572, 67592};
-    return offsets[p - 1];
-}
-int nameAt(int p) { return 444802 + 39 * p; }
-int pageAt(int p, int b) { return 430574 + 15939 * p + 161 * b; }
+// What the window tests share: the plug-in's offsets and fields, whole files, input, fake dialogs.
+using namespace talvo::testing;
 
 // ---- Bytes ----
-
-Bytes gbk(const QString& text) {
-    const auto bytes = cp936::encode(text);
-    if (!bytes) qFatal("test text not in code page 936: %s", qPrintable(text));
-    return *bytes;
-}
-
-// The text padded with spaces, or cut, to exactly `width` bytes.
-Bytes field(const Bytes& text, int width) {
-    Bytes out = text.substr(0, static_cast<std::size_t>(width));
-    out.append(static_cast<std::size_t>(width) - out.size(), ' ');
-    return out;
-}
-Bytes field(const QString& text, int width) { return field(gbk(text), width); }
 
 // A field as the window shows it once read back.
 QString shown(const QString& text, int width) { return cp936::decode(field(text, width)); }
 
-// Memo page b (from 1): four lines padded to 40 bytes, missing lines empty.
-Bytes page(const QStringList& lines, int b) {
-    Bytes out;
-    for (int i = 4 * b - 4; i < 4 * b; ++i) out += field(lines.value(i), 40);
-    return out;
-}
 int pagesOf(const QStringList& lines) { return (static_cast<int>(lines.size()) + 3) / 4; }
 
 // The memo lines as loaded from the plug-in: whole pages, every line padded to 40 bytes.
@@ -100,11 +66,6 @@ void readFileInto(const QString& path, Bytes& out) {
     in.read(out.data(), static_cast<std::streamsize>(out.size()));
     if (!in) out.assign("(unreadable)");
 }
-
-using talvo::testing::clickLine;
-using talvo::testing::differences;
-using talvo::testing::FakeDialogs;
-using talvo::testing::linesOf;
 
 // Bytes that are neither the old nor the new one: empty when every byte is one of the two. The new
 // image differs from the old one only inside `fields`, so outside them a byte must be the old one.
@@ -432,7 +393,7 @@ private:
 void FaultCountdownTest::initTestCase() {
     QVERIFY(dir_.isValid());
     original_ = imagegen::makeImage(templateContent());
-    QCOMPARE(original_.size(), std::size_t(kImageLength));
+    QCOMPARE(original_.size(), std::size_t(kFullLength));
     templatePath_ = dir_.filePath(QStringLiteral("template.plg"));
     pluginPath_ = dir_.filePath(QStringLiteral("Talvo.plg"));
     imagegen::writeImage(original_, QFile::encodeName(templatePath_).toStdString());

@@ -4,28 +4,17 @@
 #include <QtTest>
 
 #include "ByteLimitedLineEdit.h"
-#include "Cp936.h"
 #include "FakeDialogs.h"
-#include "FieldCoding.h"
+#include "ImageBytes.h"
 #include "MemoEdit.h"
 #include "PluginImage.h"
-#include "PluginLayout.h"
 #include "Unit1.h"
 
 #include <QPushButton>
 
 namespace talvo {
-namespace {
 
-Bytes gbk(const char* utf8) { return cp936::encode(QString::fromUtf8(utf8)).value(); }
-
-Bytes readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll().toStdString();
-}
-
-}  // namespace
+using namespace testing;  // the plug-in's offsets and fields, whole files, the fake dialogs
 
 class WindowRoadTest : public QObject {
     Q_OBJECT
@@ -43,7 +32,7 @@ private slots:
         const Bytes original = imagegen::makeImage(content);
         imagegen::writeImage(original, path.toStdString());
 
-        testing::FakeDialogs dialogs;
+        FakeDialogs dialogs;
         TForm1 form(dialogs);
         form.show();
         dialogs.answers.enqueue(path);
@@ -69,14 +58,14 @@ private slots:
         QCOMPARE(dialogs.informationTexts().count(QStringLiteral("写入此项目数据完成！")), 4);
 
         Bytes expected = original;
-        const auto put = [&](Offset offset, const Bytes& bytes) { expected.replace(offset, bytes.size(), bytes); };
-        put(kMenuSuffixOffset, padToWidth("New Suffix", kMenuSuffixWidth));
-        put(kMenuTitleOffset, padToWidth(gbk("新标题"), kMenuTitleWidth));
-        put(kProjectCountOffset, "\x05");
-        put(nameOffset(2), padToWidth(gbk("02 第二个"), kNameWidth));
-        put(pageCountSlotOffset(2), "\x01");
-        put(pageOffset(2, 1), padToWidth(gbk("新的备忘"), kPageWidth));
-        QVERIFY(readFile(path) == expected);
+        splice(expected, kSuffixAt, field(QStringLiteral("New Suffix"), 28));
+        splice(expected, kTitleAt, field(QStringLiteral("新标题"), 26));
+        splice(expected, kCountAt, quint8(5));
+        splice(expected, nameAt(2), field(QStringLiteral("02 第二个"), 38));
+        splice(expected, slotAt(2), quint8(1));
+        splice(expected, pageAt(2, 1), page({QStringLiteral("新的备忘")}, 1));
+        const QString diff = differences(readFile(path), expected);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 };
 
