@@ -9,4 +9,4 @@ demo=$(realpath "$build_dir")/demo/Talvo-demo.plg
 mkdir -p "$(dirname "$demo")"
 "$build_dir"/tools/make-plugin-image/make-plugin-image "$demo" >/dev/null
 echo "Demo plug-in image (choose it with [..] in the window): $demo"
-exec "$build_dir"/src/app/TalvoConfigTool
+exec "$build_dir"/src/qt/TalvoConfigTool
