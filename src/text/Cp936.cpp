@@ -1,6 +1,7 @@
 #include "Cp936.h"
 
 #include <array>
+#include <cstdint>
 
 #include "Cp936Table.h"
 
@@ -48,33 +49,33 @@ char16_t singleByteCharacter(unsigned char b) {
 
 }  // namespace
 
-QString decode(const std::string& bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
+std::u16string decode(std::string_view bytes) {
+    std::u16string text;
+    text.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b > 0x80 && i + 1 < bytes.size()) {
             if (const char16_t c = pairCharacter(b, static_cast<unsigned char>(bytes[i + 1]))) {
-                text.append(QChar(c));
+                text.push_back(c);
                 ++i;
                 continue;
             }
         }
-        text.append(QChar(singleByteCharacter(b)));
+        text.push_back(singleByteCharacter(b));
     }
     return text;
 }
 
-int encodedLength(QChar c) {
-    const std::uint16_t code = encodeTable()[c.unicode()];
+int encodedLength(char16_t c) {
+    const std::uint16_t code = encodeTable()[c];
     return code == 0 ? 0 : code < 0x100 ? 1 : 2;
 }
 
-std::optional<std::string> encode(QStringView text) {
+std::optional<std::string> encode(std::u16string_view text) {
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()) * 2);
-    for (const QChar c : text) {
-        const std::uint16_t code = encodeTable()[c.unicode()];
+    bytes.reserve(text.size() * 2);
+    for (const char16_t c : text) {
+        const std::uint16_t code = encodeTable()[c];
         if (code == 0) return std::nullopt;
         if (code >= 0x100) bytes.push_back(static_cast<char>(code >> 8));
         bytes.push_back(static_cast<char>(code & 0xFF));
@@ -82,15 +83,15 @@ std::optional<std::string> encode(QStringView text) {
     return bytes;
 }
 
-qsizetype firstUnencodable(QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (encodedLength(text[i]) == 0) return i;
+std::ptrdiff_t firstUnencodable(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (encodedLength(text[i]) == 0) return static_cast<std::ptrdiff_t>(i);
     return -1;
 }
 
-int byteLength(QStringView text) {
+int byteLength(std::u16string_view text) {
     int length = 0;
-    for (const QChar c : text) length += encodedLength(c);
+    for (const char16_t c : text) length += encodedLength(c);
     return length;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Lossless conversion between code page 936 (GBK) bytes and the window's text.
+// Lossless conversion between code page 936 (GBK) bytes and UTF-16 text, in standard C++.
 //
 // Decoding never loses a byte: every byte string without a zero byte decodes to a text that
 // encodes back to the same bytes. Bytes that are not valid code page 936 on their own still show
@@ -14,25 +14,25 @@
 // Encoding maps each character to its one or two bytes; a character that code page 936 cannot
 // hold is reported, never replaced by "?".
 
-#include <QString>
-#include <QStringView>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace talvo::cp936 {
 
-QString decode(const std::string& bytes);
+std::u16string decode(std::string_view bytes);
 
 // The bytes of a text, or nothing when a character of it cannot be encoded.
-std::optional<std::string> encode(QStringView text);
+std::optional<std::string> encode(std::u16string_view text);
 
 // Bytes that one character takes (1 or 2), or 0 when code page 936 cannot hold it.
-int encodedLength(QChar c);
+int encodedLength(char16_t c);
 
 // The index of the first character that cannot be encoded, or -1 when all can.
-qsizetype firstUnencodable(QStringView text);
+std::ptrdiff_t firstUnencodable(std::u16string_view text);
 
 // Bytes that the text takes; characters that cannot be encoded count for nothing.
-int byteLength(QStringView text);
+int byteLength(std::u16string_view text);
 
 }  // namespace talvo::cp936
