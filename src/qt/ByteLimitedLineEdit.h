@@ -1,8 +1,9 @@
 #pragma once
-// A single-line box whose length limit counts code page 936 bytes and applies to what the user
-// types, pastes or drops only: a text set from code is never cut. Characters that code page 936
-// cannot hold are refused at input. QLineEdit's own maxLength counts UTF-16 units and cuts on
-// setText, so it is not used.
+// A single-line box whose user input is checked by the form's rule (form/InputLimit.h): its limit
+// counts code page 936 bytes and applies to what the user types, pastes or drops only, and
+// characters code page 936 cannot hold are refused. QLineEdit's own maxLength counts UTF-16 units
+// and cuts on setText, so it is not used. Texts set from code are announced by no signal: the
+// form runs the change handler itself.
 
 #include <QLineEdit>
 
@@ -19,9 +20,13 @@ public:
     bool inUserInput() const { return inUserInput_; }
     // The text before the edit now being checked.
     const QString& textBeforeEdit() const { return textBeforeEdit_; }
+    // Shows a text set from code: never cut, and not announced as userChanged.
+    void setTextFromCode(const QString& text);
 
 signals:
-    void clicked();
+    // The user's input changed the text.
+    void userChanged();
+    void clicked(Qt::MouseButton button);
 
 protected:
     bool event(QEvent* event) override;
@@ -30,6 +35,7 @@ protected:
 private:
     int maxBytes_;
     bool inUserInput_ = false;
+    bool settingFromCode_ = false;
     QString textBeforeEdit_;
 };
 

@@ -3,16 +3,17 @@
 
 #include "AppLook.h"
 #include "Messages.h"
-#include "Unit1.h"
+#include "QtForm1.h"
+#include "QtText.h"
 #include "UserDialogs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(talvo::kApplicationTitle);
+    QApplication::setApplicationName(talvo::toQString(talvo::form::kApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("io.github.talvo.ConfigTool"));
     QApplication::setWindowIcon(talvo::appIcon());
     talvo::QtUserDialogs dialogs;
-    talvo::TForm1 form(dialogs);
+    talvo::QtForm1 form(dialogs);
     dialogs.setParent(&form);
     form.show();
     return app.exec();

@@ -2,6 +2,7 @@
 #include <QMessageBox>
 
 #include "Messages.h"
+#include "QtText.h"
 #include "UserDialogs.h"
 
 namespace talvo {
@@ -15,7 +16,7 @@ QString withLineFeeds(QString text) {
 }
 
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& message) {
-    QMessageBox box(icon, kApplicationTitle, withLineFeeds(message), QMessageBox::Ok, parent);
+    QMessageBox box(icon, toQString(form::kApplicationTitle), withLineFeeds(message), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

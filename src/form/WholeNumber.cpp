@@ -2,12 +2,11 @@
 
 #include <limits>
 
-namespace talvo {
+namespace talvo::form {
 namespace {
 
 // The value of an ASCII digit in base 16, or -1.
-int digitValue(QChar c) {
-    const char16_t u = c.unicode();
+int digitValue(char16_t u) {
     if (u >= u'0' && u <= u'9') return u - u'0';
     if (u >= u'a' && u <= u'f') return u - u'a' + 10;
     if (u >= u'A' && u <= u'F') return u - u'A' + 10;
@@ -16,8 +15,8 @@ int digitValue(QChar c) {
 
 }  // namespace
 
-std::optional<std::int32_t> parseWholeNumber(const QString& text) {
-    qsizetype i = 0;
+std::optional<std::int32_t> parseWholeNumber(TextView text) {
+    std::size_t i = 0;
     while (i < text.size() && text[i] == u' ') ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
@@ -48,9 +47,9 @@ std::optional<std::int32_t> parseWholeNumber(const QString& text) {
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-std::int32_t toWholeNumber(const QString& text) {
+std::int32_t toWholeNumber(TextView text) {
     if (const auto value = parseWholeNumber(text)) return *value;
-    throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+    throw ConversionError(u"'" + Text(text) + u"' is not a valid integer value");
 }
 
-}  // namespace talvo
+}  // namespace talvo::form

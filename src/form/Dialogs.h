@@ -1,0 +1,38 @@
+#pragma once
+// The window's modal boxes and its file-open dialog, behind an interface so that every command
+// runs without a person at the screen in tests.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Text.h"
+
+namespace talvo::form {
+
+// A file the user chose: its path as the plug-in file access takes it (UTF-8 on Windows, the file
+// system's own bytes elsewhere) and as the window shows it.
+struct ChosenFile {
+    std::string path;
+    Text shown;
+};
+
+// One choice of the file dialog's type list: its caption and its patterns.
+struct FileFilter {
+    Text caption;
+    Text patterns;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // An information box captioned with the application's title: the message and an OK button,
+    // no icon. Returns once it is closed.
+    virtual void information(TextView message) = 0;
+    // The same with the stop icon.
+    virtual void error(TextView message) = 0;
+    // The file-open dialog, its first filter chosen; nothing when the user cancels.
+    virtual std::optional<ChosenFile> chooseFile(const std::vector<FileFilter>& filters) = 0;
+};
+
+}  // namespace talvo::form

@@ -1,0 +1,68 @@
+#include "FormControls.h"
+
+#include "MemoLines.h"
+
+namespace talvo::form {
+
+void Control::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    view_.setEnabled(enabled);
+}
+
+LineBox::LineBox(LineBoxView& view, std::function<void()> changed)
+    : Control(view), view_(view), changed_(std::move(changed)) {}
+
+void LineBox::setText(TextView text) {
+    if (view_.text() == text) return;
+    view_.setText(text);
+    changed_();
+}
+
+Memo::Memo(MemoView& view, int lineBytes, std::function<void()> changed)
+    : Control(view), view_(view), lineBytes_(lineBytes), changed_(std::move(changed)) {}
+
+int Memo::lineCount() const {
+    const int held = view_.heldLines();
+    return view_.heldLine(held - 1).empty() ? held - 1 : held;
+}
+
+void Memo::addLines(const std::vector<Text>& texts) {
+    if (texts.empty()) return;
+    const int last = view_.heldLines() - 1;
+    const std::size_t lastLength = view_.heldLine(last).size();
+    Text added = lastLength == 0 ? Text() : Text(u"\n");
+    for (const Text& text : texts)
+        for (const Text& piece : wrapLine(text, lineBytes_)) added += piece + u'\n';
+    view_.replace({last, lastLength}, {last, lastLength}, added, MemoView::Edit::Program);
+    changed_();
+}
+
+void Memo::deleteLine(int index) {
+    if (index < 0 || index >= lineCount()) return;
+    const TextPosition end = index + 1 < view_.heldLines() ? TextPosition{index + 1, 0}
+                                                           : TextPosition{index, view_.heldLine(index).size()};
+    view_.replace({index, 0}, end, {}, MemoView::Edit::Program);
+    changed_();
+}
+
+void Memo::keepFirstLines(int count) {
+    const int held = view_.heldLines();
+    if (count < 0 || count >= held) return;
+    view_.replace({count, 0}, {held - 1, view_.heldLine(held - 1).size()}, {}, MemoView::Edit::Program);
+    changed_();
+}
+
+void Memo::userEdited(int firstLine, int lastLine) {
+    lastLine = std::min(lastLine, view_.heldLines() - 1);
+    // From the last line back, and inside a line from its end, so that the places still to work
+    // on stay where they are.
+    for (int line = lastLine; line >= std::max(firstLine, 0); --line) {
+        const std::vector<LineAmendment> amendments = tidyLine(view_.heldLine(line), lineBytes_);
+        for (auto a = amendments.rbegin(); a != amendments.rend(); ++a)
+            view_.replace({line, a->column}, {line, a->column + a->removed}, a->inserted,
+                          MemoView::Edit::AmendsUserEdit);
+    }
+    changed_();
+}
+
+}  // namespace talvo::form

@@ -1,0 +1,44 @@
+#include "InputLimit.h"
+
+#include <algorithm>
+
+#include "Cp936.h"
+
+namespace talvo::form {
+namespace {
+
+constexpr std::size_t kNone = TextView::npos;
+
+std::size_t firstLineBreak(TextView text) { return text.find_first_of(u"\r\n"); }
+
+}  // namespace
+
+std::optional<AcceptedInput> acceptInput(TextView before, TextView input, std::size_t pos, int maxBytes) {
+    if (cp936::firstUnencodable(input) >= 0) return std::nullopt;
+    const int limit = std::max(maxBytes, cp936::byteLength(before));
+    if (firstLineBreak(input) == kNone && cp936::byteLength(input) <= limit) return AcceptedInput{Text(input), pos};
+
+    // The inserted text lies between what the edit left unchanged at both ends. It ends at the
+    // caret, so the text after the caret is the unchanged end; matching characters alone could
+    // take the end of the inserted text for it (pasting "bXb" before "b").
+    std::size_t tail = pos <= input.size() ? input.size() - pos : kNone;
+    if (tail == kNone || tail > before.size() || before.substr(before.size() - tail) != input.substr(input.size() - tail)) {
+        tail = 0;
+        while (tail < before.size() && tail < input.size() &&
+               before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
+            ++tail;
+    }
+    std::size_t head = 0;
+    while (head < before.size() - tail && head < input.size() - tail && before[head] == input[head]) ++head;
+    Text inserted(input.substr(head, input.size() - head - tail));
+    const int kept = cp936::byteLength(input) - cp936::byteLength(inserted);
+    if (const std::size_t lineBreak = firstLineBreak(inserted); lineBreak != kNone) inserted.resize(lineBreak);
+    while (!inserted.empty() && kept + cp936::byteLength(inserted) > limit) inserted.pop_back();
+    if (inserted.empty()) return std::nullopt;
+    Text text(input.substr(0, head));
+    text += inserted;
+    text += input.substr(input.size() - tail);
+    return AcceptedInput{std::move(text), head + inserted.size()};
+}
+
+}  // namespace talvo::form

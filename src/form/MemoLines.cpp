@@ -1,0 +1,67 @@
+#include "MemoLines.h"
+
+#include "Cp936.h"
+
+namespace talvo::form {
+
+std::vector<Text> wrapLine(TextView line, int width) {
+    std::vector<Text> pieces;
+    TextView rest = line;
+    while (cp936::byteLength(rest) > width) {
+        std::size_t fits = 0;       // characters of `rest` that fit within `width` bytes
+        std::size_t afterSpace = 0; // characters up to and including the last space among them
+        for (int bytes = 0; fits < rest.size(); ++fits) {
+            bytes += cp936::encodedLength(rest[fits]);
+            if (bytes > width) break;
+            if (rest[fits] == u' ') afterSpace = fits + 1;
+        }
+        const std::size_t cut = afterSpace > 0 ? afterSpace : std::max<std::size_t>(fits, 1);
+        pieces.emplace_back(rest.substr(0, cut));
+        rest.remove_prefix(cut);
+    }
+    pieces.emplace_back(rest);
+    return pieces;
+}
+
+std::vector<LineAmendment> tidyLine(TextView line, int width) {
+    // What is kept, each kept character with its column in `line`.
+    Text kept;
+    std::vector<std::size_t> columnOf;
+    int bytes = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const int length = cp936::encodedLength(line[i]);
+        if (length == 0) continue;
+        kept.push_back(line[i]);
+        columnOf.push_back(i);
+        bytes += length;
+    }
+    std::size_t keptEnd = kept.size();
+    while (bytes > width && keptEnd > 0 && kept[keptEnd - 1] == u' ') {
+        --keptEnd;
+        --bytes;
+    }
+
+    std::vector<bool> removed(line.size(), true);
+    for (std::size_t k = 0; k < keptEnd; ++k) removed[columnOf[k]] = false;
+    std::vector<bool> breakBefore(line.size(), false);
+    std::size_t at = 0;
+    const std::vector<Text> pieces = wrapLine(TextView(kept).substr(0, keptEnd), width);
+    for (std::size_t p = 0; p + 1 < pieces.size(); ++p) {
+        at += pieces[p].size();
+        breakBefore[columnOf[at]] = true;
+    }
+
+    std::vector<LineAmendment> amendments;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (breakBefore[i]) amendments.push_back({i, 0, u"\n"});
+        if (!removed[i]) continue;
+        if (!amendments.empty() && amendments.back().inserted.empty() &&
+            amendments.back().column + amendments.back().removed == i)
+            ++amendments.back().removed;
+        else
+            amendments.push_back({i, 1, {}});
+    }
+    return amendments;
+}
+
+}  // namespace talvo::form

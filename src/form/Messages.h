@@ -1,0 +1,33 @@
+#pragma once
+// The window's own texts, as the user sees them.
+
+#include "Text.h"
+
+namespace talvo::form {
+
+inline constexpr TextView kApplicationTitle = u"Talvo ConfigTool";
+inline constexpr TextView kWindowCaption = u"Talvo ConfigTool v1.2";
+
+inline constexpr TextView kWriteDone = u"写入此项目数据完成！";
+inline constexpr TextView kChoosePluginFirst = u"请先选择Talvo.plg插件文件！";
+inline constexpr TextView kEnterValidNumber = u"请输入正确的数字！！！";
+inline constexpr TextView kAtMost47Projects = u"项目主菜单最多显示47行数据！";
+inline constexpr TextView kAtMost396Lines = u"总行数不能超过396行！";
+inline constexpr TextView kNameMustNotBeBlank = u"项目名称不能为空！";
+// Refusals of writes that would land outside the plug-in's project table or count.
+inline constexpr TextView kIndexOutsideSlots = u"当前项目序号只能是1到47！";
+inline constexpr TextView kNegativeCount = u"主项目列表共显示条数不能为负数！";
+
+// Lines separated by two carriage returns, as the About box has always shown them.
+inline constexpr TextView kAboutText =
+    u"Talvo 配置工具 v1.2\r\r用途：配置并生成自定义的Talvo插件。\r\r"
+    u"Talvo插件可以在NTR CFW下使用，弹出式备忘录功能。\r\r作者：Morvane\r\r2015.06.24";
+
+// An error's text as shown: a full stop is added when its last character sorts after one.
+inline Text withFullStop(TextView text) {
+    Text shown(text);
+    if (!shown.empty() && shown.back() > u'.') shown.push_back(u'.');
+    return shown;
+}
+
+}  // namespace talvo::form

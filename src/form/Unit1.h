@@ -1,0 +1,124 @@
+#pragma once
+// The window's rules: TForm1 and the commands behind its controls, on no toolkit. A window (Qt on
+// Linux, Win32 on Windows) builds its controls from FormLayout.h, hands their views to TForm1 and
+// passes on what the user does through the event calls below; it decides nothing itself.
+//
+// Every command reads the boxes it needs when it runs, calls the plug-in file operations and puts
+// what they return into boxes; the boxes and PluginPath are the only state. A failure ends the
+// handler it happens in and is shown in an error box; a handler started by another one setting a
+// box's text (FormControls.h) ends alone, and the one that set the text goes on.
+
+#include <functional>
+
+#include "Dialogs.h"
+#include "FileApi.h"
+#include "FormControls.h"
+#include "FormLayout.h"
+#include "PluginFile.h"
+
+namespace talvo::form {
+
+// The views a window gives the form, one for each control the commands use.
+struct FormViews {
+    LineBoxView& filetxt;
+    ControlView& filebut;
+    MemoView& xiangmuTxt;
+    LineBoxView& ntrusrtxt;
+    ControlView& usrbut;
+    ControlView& usrclear;
+    LineBoxView& titleTxt;
+    ControlView& shuaxinMainBut;
+    LineBoxView& gameNumTxt;
+    ControlView& listNumbut;
+    LineBoxView& djhtxt;
+    LineBoxView& gameNameTxt;
+    ControlView& xiangmuBut;
+    LabelView& xianshi;
+    MemoView& NRtxt;
+    ControlView& memoBut;
+    ControlView& memoCleanBut;
+    std::function<void()> closeWindow;
+};
+
+enum class MouseButton { Left, Middle, Right };
+
+class TForm1 {
+public:
+    TForm1(const FormViews& views, Dialogs& dialogs, FileApi& fileApi = systemFileApi());
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    const ChosenFile& pluginPath() const { return PluginPath; }
+
+    // ---- What the user does, as a window reports it ----
+    // A click on a control (a button's is its press); only the left button's click counts.
+    void clicked(ControlId control, MouseButton button = MouseButton::Left);
+    // The user's input changed a single-line box's text (after acceptInput let it in).
+    void userTyped(ControlId box);
+    // The user's edit (typing, pasting, cutting, undoing) touched a memo's lines first..last.
+    void userEditedMemo(ControlId memo, int firstLine, int lastLine);
+    void keyReleased(ControlId control);
+    // An access key (Alt and a letter) that more than one button shares: clicks the first of them
+    // that is enabled, in the order the window creates them. False when none is.
+    bool accessKey(char16_t letter);
+    // A single file dropped on the window is chosen as if picked in the dialog.
+    void fileDropped(const ChosenFile& file);
+
+    // ---- Handlers, named after control and event ----
+    void filebutClick();
+    void shuaxinMainButClick();
+    void xiangmuTxtClick();
+    void djhtxtClick();
+    void djhtxtChange();
+    void usrbutClick();
+    void usrclearClick();
+    void listNumbutClick();
+    void xiangmuButClick();
+    void memoButClick();
+    void memoCleanButClick();
+    void NRtxtChange();
+    void NRtxtKeyUp();
+    void NRtxtClick();
+    void gameNumTxtChange();
+    void gameNumTxtClick();
+    void aboutClick();
+    void exitClick();
+
+    // ---- Controls ----
+    LineBox filetxt;
+    Control filebut;
+    Memo xiangmuTxt;
+    LineBox ntrusrtxt;
+    Control usrbut;
+    Control usrclear;
+    LineBox titleTxt;
+    Control shuaxinMainBut;
+    LineBox gameNumTxt;
+    Control listNumbut;
+    LineBox djhtxt;
+    LineBox gameNameTxt;
+    Control xiangmuBut;
+    LabelView& xianshi;
+    Memo NRtxt;
+    Control memoBut;
+    Control memoCleanBut;
+
+private:
+    // Runs a handler's steps; a failure ends them and is shown in the error box.
+    template <typename Steps>
+    void report(Steps&& steps);
+    Control* control(ControlId id);
+    void choosePlugin(const ChosenFile& file);
+    PluginFile plugin() const;
+    NameSink projectList(PendingLines& names);
+    void refreshPositionLine();
+    void limitMemoLines();
+    bool refusesIndexOutsideSlots();
+
+    Dialogs& dialogs_;
+    FileApi& fileApi_;
+    std::function<void()> closeWindow_;
+    ChosenFile PluginPath;
+};
+
+}  // namespace talvo::form

@@ -1,0 +1,347 @@
+#include "QtForm1.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcutEvent>
+#include <QStatusBar>
+
+#include <climits>
+#include <map>
+
+#include "AppLook.h"
+#include "ByteLimitedLineEdit.h"
+#include "FormLayout.h"
+#include "MemoEdit.h"
+#include "Messages.h"
+#include "QtText.h"
+#include "UserDialogs.h"
+
+// How the form's event rules meet Qt:
+// - The form runs a box's change handler itself when code sets a text that differs; the boxes
+//   announce only the user's own input (ByteLimitedLineEdit::userChanged, MemoEdit::userEdited).
+// - The user's input into a box passes the form's byte limit in the box's validator; the user's
+//   edits of a memo are handed to the form, which amends them (wrapping, refusals) as part of the
+//   same edit, then runs the memo's change handler.
+// - One thread; QMessageBox::exec() is modal, so a box blocks the window until it is closed.
+// - A shared access key that Qt finds ambiguous (it would only move the focus between the
+//   buttons) is handed to the form, which clicks the first enabled button that has it.
+
+namespace talvo {
+
+using form::ControlId;
+using form::ControlKind;
+
+namespace {
+
+struct ControlView final : form::ControlView {
+    explicit ControlView(QWidget* widget) : widget(widget) {}
+    void setEnabled(bool enabled) override { widget->setEnabled(enabled); }
+    QWidget* widget;
+};
+
+struct LineBoxView final : form::LineBoxView {
+    explicit LineBoxView(ByteLimitedLineEdit* edit) : edit(edit) {}
+    void setEnabled(bool enabled) override { edit->setEnabled(enabled); }
+    form::Text text() const override { return form::Text(toU16(edit->text())); }
+    void setText(form::TextView text) override { edit->setTextFromCode(toQString(text)); }
+    void selectAll() override { edit->selectAll(); }
+    ByteLimitedLineEdit* edit;
+};
+
+struct LabelView final : form::LabelView {
+    explicit LabelView(QLabel* label) : label(label) {}
+    void setCaption(form::TextView caption) override { label->setText(toQString(caption)); }
+    QLabel* label;
+};
+
+// A chosen file as the plug-in file access takes its path: UTF-8 on Windows, where files are
+// opened through the wide-character API, and the system's own bytes elsewhere.
+form::ChosenFile chosenFile(const QString& path) {
+#ifdef Q_OS_WIN
+    const QByteArray bytes = path.toUtf8();
+#else
+    const QByteArray bytes = QFile::encodeName(path);
+#endif
+    return {bytes.toStdString(), form::Text(toU16(QDir::toNativeSeparators(path)))};
+}
+
+// The window's boxes as the form's dialogs.
+class FormDialogs final : public form::Dialogs {
+public:
+    explicit FormDialogs(UserDialogs& dialogs) : dialogs_(dialogs) {}
+    void information(form::TextView message) override { dialogs_.information(toQString(message)); }
+    void error(form::TextView message) override { dialogs_.error(toQString(message)); }
+    std::optional<form::ChosenFile> chooseFile(const std::vector<form::FileFilter>& filters) override {
+        QStringList choices;  // Qt finds each choice's patterns in its caption's parentheses
+        for (const form::FileFilter& filter : filters) choices << toQString(filter.caption);
+        const QString path = dialogs_.chooseFile(choices.join(QStringLiteral(";;")));
+        if (path.isEmpty()) return std::nullopt;
+        return chosenFile(path);
+    }
+
+private:
+    UserDialogs& dialogs_;
+};
+
+form::MouseButton mouseButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return form::MouseButton::Left;
+    case Qt::RightButton: return form::MouseButton::Right;
+    default: return form::MouseButton::Middle;
+    }
+}
+
+QFont fontOf(const form::ControlSpec& spec, const QFont& windowFont) {
+    return spec.fontPixels > 0 ? memoFont(spec.fontPixels) : windowFont;
+}
+
+QWidget* createControl(const form::ControlSpec& spec, QWidget* parent) {
+    const QString caption = toQString(spec.caption);
+    switch (spec.kind) {
+    case ControlKind::GroupBox: {
+        auto* box = new QGroupBox(caption, parent);
+        box->setFlat(true);
+        return box;
+    }
+    case ControlKind::LineBox: {
+        auto* edit = new ByteLimitedLineEdit(spec.maxBytes > 0 ? spec.maxBytes : INT_MAX, parent);
+        edit->setTextFromCode(caption);
+        edit->setCursorPosition(0);
+        edit->setReadOnly(spec.flags & form::kReadOnly);
+        return edit;
+    }
+    case ControlKind::Memo: {
+        auto* memo = new MemoEdit(parent);
+        memo->setVerticalScrollBarPolicy((spec.flags & form::kScrollBar) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        // Lines never pass 40 bytes, which fit the box's width: no sideways scrolling, as with wrapping.
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->document()->setDocumentMargin(2);
+        memo->setTabChangesFocus(true);
+        memo->setReadOnly(spec.flags & form::kReadOnly);
+        if (spec.flags & form::kFlatBorder) memo->setFrameStyle(QFrame::Box | QFrame::Plain);
+        return memo;
+    }
+    case ControlKind::Label: {
+        auto* label = new QLabel(caption, parent);
+        label->setAlignment(((spec.flags & form::kCentred) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (spec.flags & form::kBlue) label->setForegroundRole(QPalette::Link);
+        return label;
+    }
+    case ControlKind::Button:
+        return new QPushButton(caption, parent);
+    case ControlKind::StatusBar: {
+        auto* bar = new QStatusBar(parent);
+        bar->setSizeGripEnabled(false);
+        for (const form::StatusPanel& panel : form::kStatusPanels) {
+            auto* text = new QLabel(toQString(panel.text), bar);
+            text->setAlignment(Qt::AlignCenter);
+            text->setMinimumWidth(panel.width);
+            // Like any status bar, the last panel runs on to the right edge.
+            const bool last = &panel == &form::kStatusPanels.back();
+            bar->addWidget(text, last ? 1 : 0);
+            if (!last) text->setFixedWidth(panel.width);
+        }
+        return bar;
+    }
+    }
+    return nullptr;
+}
+
+// A memo's first lines, each followed by a line break, put in before any handler listens.
+void showFirstLines(MemoEdit* memo, std::span<const form::TextView> lines) {
+    form::Text text;
+    for (const form::TextView line : lines) (text += line) += u'\n';
+    memo->replace({0, 0}, {0, 0}, text, form::MemoView::Edit::Program);
+    memo->moveCursor(QTextCursor::Start);
+}
+
+}  // namespace
+
+// The form's views of the window's controls.
+struct QtViews {
+    std::map<ControlId, QWidget*> widgets;
+    std::map<ControlId, std::unique_ptr<form::ControlView>> controls;
+    std::map<ControlId, std::unique_ptr<form::LineBoxView>> lineBoxes;
+    std::unique_ptr<LabelView> xianshi;
+    std::unique_ptr<FormDialogs> dialogs;
+
+    form::ControlView& control(ControlId id) { return *controls.at(id); }
+    form::LineBoxView& lineBox(ControlId id) { return *lineBoxes.at(id); }
+    MemoEdit& memo(ControlId id) { return *static_cast<MemoEdit*>(widgets.at(id)); }
+};
+
+QtForm1::QtForm1(UserDialogs& dialogs, FileApi& fileApi, QWidget* parent)
+    : QMainWindow(parent), views_(std::make_unique<QtViews>()) {
+    CreateWidgets();
+    CreateMenu();
+    views_->dialogs = std::make_unique<FormDialogs>(dialogs);
+    QtViews& v = *views_;
+    form_ = std::make_unique<form::TForm1>(
+        form::FormViews{v.lineBox(ControlId::filetxt), v.control(ControlId::filebut), v.memo(ControlId::xiangmuTxt),
+                        v.lineBox(ControlId::ntrusrtxt), v.control(ControlId::usrbut), v.control(ControlId::usrclear),
+                        v.lineBox(ControlId::titleTxt), v.control(ControlId::shuaxinMainBut),
+                        v.lineBox(ControlId::gameNumTxt), v.control(ControlId::listNumbut),
+                        v.lineBox(ControlId::djhtxt), v.lineBox(ControlId::gameNameTxt),
+                        v.control(ControlId::xiangmuBut), *v.xianshi, v.memo(ControlId::NRtxt),
+                        v.control(ControlId::memoBut), v.control(ControlId::memoCleanBut), [this] { close(); }},
+        *v.dialogs, fileApi);
+    ConnectWidgets();
+    SetTabOrder();
+    setAcceptDrops(true);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    installEventFilter(this);
+}
+
+QtForm1::~QtForm1() = default;
+
+QString QtForm1::pluginPath() const {
+    const std::string& path = form_->pluginPath().path;
+#ifdef Q_OS_WIN
+    return QString::fromStdString(path);
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path));
+#endif
+}
+
+QWidget* QtForm1::widget(ControlId id) const { return views_->widgets.at(id); }
+
+void QtForm1::CreateWidgets() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(toQString(form::kWindowCaption));
+    setWindowIcon(appIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(windowFont());
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(form::kClientArea.width, form::kClientArea.height);
+    client->setBackgroundRole(QPalette::Button);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    QtViews& v = *views_;
+    v.widgets[ControlId::Window] = client;
+    for (const form::ControlSpec& spec : form::kControls) {
+        QWidget* w = createControl(spec, v.widgets.at(spec.parent));
+        w->setObjectName(QString::fromLatin1(spec.name));
+        w->setGeometry(spec.place.left, spec.place.top, spec.place.width, spec.place.height);
+        w->setFont(fontOf(spec, font()));
+        if (spec.flags & form::kMenuColour) useMenuColour(w);
+        if (spec.flags & form::kNoTabStop) w->setFocusPolicy(Qt::ClickFocus);
+        v.widgets[spec.id] = w;
+        if (auto* edit = qobject_cast<ByteLimitedLineEdit*>(w))
+            v.lineBoxes[spec.id] = std::make_unique<LineBoxView>(edit);
+        else if (spec.kind != ControlKind::Memo)
+            v.controls[spec.id] = std::make_unique<ControlView>(w);
+    }
+    v.xianshi = std::make_unique<LabelView>(static_cast<QLabel*>(widget(ControlId::xianshi)));
+
+    const auto as = [this](ControlId id, auto*& member) {
+        member = static_cast<std::remove_reference_t<decltype(member)>>(widget(id));
+    };
+    as(ControlId::GroupBox3, GroupBox3);
+    as(ControlId::filetxt, filetxt);
+    as(ControlId::filebut, filebut);
+    as(ControlId::GroupBox4, GroupBox4);
+    as(ControlId::xiangmuTxt, xiangmuTxt);
+    as(ControlId::Main1, Main1);
+    as(ControlId::ntrusrtxt, ntrusrtxt);
+    as(ControlId::Label4, Label4);
+    as(ControlId::Label1, Label1);
+    as(ControlId::Label2, Label2);
+    as(ControlId::usrbut, usrbut);
+    as(ControlId::usrclear, usrclear);
+    as(ControlId::GroupBox2, GroupBox2);
+    as(ControlId::Label9, Label9);
+    as(ControlId::titleTxt, titleTxt);
+    as(ControlId::shuaxinMainBut, shuaxinMainBut);
+    as(ControlId::Label8, Label8);
+    as(ControlId::gameNumTxt, gameNumTxt);
+    as(ControlId::listNumbut, listNumbut);
+    as(ControlId::GroupBox1, GroupBox1);
+    as(ControlId::Label5, Label5);
+    as(ControlId::djhtxt, djhtxt);
+    as(ControlId::Label6, Label6);
+    as(ControlId::Label7, Label7);
+    as(ControlId::gameNameTxt, gameNameTxt);
+    as(ControlId::xiangmuBut, xiangmuBut);
+    as(ControlId::xianshi, xianshi);
+    as(ControlId::NRtxt, NRtxt);
+    as(ControlId::Label3, Label3);
+    as(ControlId::memoBut, memoBut);
+    as(ControlId::memoCleanBut, memoCleanBut);
+    as(ControlId::StatusBar1, StatusBar1);
+
+    showFirstLines(xiangmuTxt, form::kProjectListFirstLines);
+    showFirstLines(NRtxt, form::kMemoFirstLines);
+}
+
+void QtForm1::CreateMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* file = MainMenu1->addMenu(toQString(form::kFileMenu));
+    file->addAction(toQString(form::kPlainEntry));  // does nothing
+    file->addAction(toQString(form::kExitEntry), this, [this] { form_->exitClick(); });
+    MainMenu1->addAction(toQString(form::kAboutEntry), this, [this] { form_->aboutClick(); });
+    setMenuBar(MainMenu1);
+    setFixedSize(sizeHint());
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+}
+
+void QtForm1::ConnectWidgets() {
+    for (const form::ControlSpec& spec : form::kControls) {
+        const ControlId id = spec.id;
+        QWidget* w = widget(id);
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            connect(button, &QPushButton::clicked, this, [this, id] { form_->clicked(id); });
+        } else if (auto* edit = qobject_cast<ByteLimitedLineEdit*>(w)) {
+            connect(edit, &ByteLimitedLineEdit::userChanged, this, [this, id] { form_->userTyped(id); });
+            connect(edit, &ByteLimitedLineEdit::clicked, this,
+                    [this, id](Qt::MouseButton b) { form_->clicked(id, mouseButton(b)); });
+        } else if (auto* memo = qobject_cast<MemoEdit*>(w)) {
+            connect(memo, &MemoEdit::userEdited, this,
+                    [this, id](int first, int last) { form_->userEditedMemo(id, first, last); });
+            connect(memo, &MemoEdit::clicked, this,
+                    [this, id](Qt::MouseButton b) { form_->clicked(id, mouseButton(b)); });
+            connect(memo, &MemoEdit::keyReleased, this, [this, id] { form_->keyReleased(id); });
+        }
+    }
+}
+
+void QtForm1::SetTabOrder() {
+    for (std::size_t i = 1; i < form::kTabOrder.size(); ++i)
+        setTabOrder(widget(form::kTabOrder[i - 1]), widget(form::kTabOrder[i]));
+}
+
+// A single local file dropped anywhere on the window is chosen as if picked in the dialog;
+// anything else dropped is left to the control under it, which refuses it or takes it as text.
+bool QtForm1::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type == QEvent::Shortcut) {
+        auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (!shortcut->isAmbiguous() || shortcut->key().isEmpty()) return QMainWindow::eventFilter(watched, event);
+        form_->accessKey(static_cast<char16_t>(shortcut->key()[0].key()));
+        return true;
+    }
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QMainWindow::eventFilter(watched, event);
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile() || !QFileInfo(urls.first().toLocalFile()).isFile())
+        return QMainWindow::eventFilter(watched, event);
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop) form_->fileDropped(chosenFile(urls.first().toLocalFile()));
+    return true;
+}
+
+}  // namespace talvo
