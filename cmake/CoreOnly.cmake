@@ -1,9 +1,11 @@
-# Only the plug-in core, the image generator library and the core's tests: standard C++, no Qt.
+# Only the plug-in core, the code page 936 text conversion, the image generator library and their
+# tests: standard C++, no Qt.
 # This is what scripts/windows-check.sh cross-builds for Windows and runs under Wine.
 set(TALVO_GTEST_SOURCE_DIR "" CACHE PATH
     "Build GoogleTest from these sources (such as /usr/src/googletest) instead of using an installed one")
 
 add_subdirectory(src/plugin)
+add_subdirectory(src/text)
 add_subdirectory(tools/make-plugin-image)
 
 if(TALVO_BUILD_TESTS)
@@ -24,4 +26,5 @@ if(TALVO_BUILD_TESTS)
   endif()
   include(GoogleTest)
   add_subdirectory(tests/plugin)
+  add_subdirectory(tests/text)
 endif()

@@ -11,7 +11,8 @@ namespace {
 constexpr char16_t kEuroSign = u'\u20AC';       // the code page's single byte 0x80
 constexpr char16_t kControlPictures = u'\u2400';  // U+2400 + control byte; DEL is U+2421
 constexpr char16_t kDeletePicture = u'\u2421';
-constexpr char16_t kByteEscapes = u'\u2800';      // U+2800 + byte, for bytes 0x81..0xFF
+constexpr char16_t kByteEscapes = u'\u2800';      // U+2800 + byte, for bytes 0x81..0xFF, and the
+                                                  // trail byte of an unmapped pair
 
 // From a character to its bytes: 0 for none, a byte below 0x100, or lead << 8 | trail.
 using EncodeTable = std::array<std::uint16_t, 0x10000>;
@@ -28,16 +29,16 @@ const EncodeTable& encodeTable() {
         t[kDeletePicture] = 0x7F;
         t[kEuroSign] = 0x80;
         for (int b = 0x81; b <= 0xFF; ++b) t[kByteEscapes + b] = static_cast<std::uint16_t>(b);
+        // The trail bytes of an unmapped pair that are not 0x81..0xFE: 0x40..0x7E and 0x80.
+        for (int b = 0x40; b <= 0x7E; ++b) t[kByteEscapes + b] = static_cast<std::uint16_t>(b);
+        t[kByteEscapes + 0x80] = 0x80;
         return t;
     }();
     return table;
 }
 
-char16_t pairCharacter(unsigned char lead, unsigned char trail) {
-    if (lead < kFirstLead || lead >= kFirstLead + kLeadCount) return 0;
-    if (trail < kFirstTrail || trail >= kFirstTrail + kTrailCount) return 0;
-    return kDoubleByteTable[(lead - kFirstLead) * kTrailCount + (trail - kFirstTrail)];
-}
+bool isLead(unsigned char b) { return b >= kFirstLead && b < kFirstLead + kLeadCount; }
+bool isTrail(unsigned char b) { return b >= kFirstTrail && b < kFirstTrail + kTrailCount && b != 0x7F; }
 
 char16_t singleByteCharacter(unsigned char b) {
     if (b == 0x7F) return kDeletePicture;
@@ -49,22 +50,31 @@ char16_t singleByteCharacter(unsigned char b) {
 
 }  // namespace
 
-std::u16string decode(std::string_view bytes) {
+std::u16string decodeWithTable(std::string_view bytes, const char16_t* table) {
     std::u16string text;
     text.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b > 0x80 && i + 1 < bytes.size()) {
-            if (const char16_t c = pairCharacter(b, static_cast<unsigned char>(bytes[i + 1]))) {
+        const unsigned char next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        if (isLead(b) && isTrail(next)) {
+            // A well-formed pair is one unit even when the table maps nothing for it: read a byte
+            // at a time, its trail byte would start a pair with the byte after it, and so on,
+            // garbling the rest of the text.
+            if (const char16_t c = table[(b - kFirstLead) * kTrailCount + (next - kFirstTrail)]) {
                 text.push_back(c);
-                ++i;
-                continue;
+            } else {
+                text.push_back(static_cast<char16_t>(kByteEscapes + b));
+                text.push_back(static_cast<char16_t>(kByteEscapes + next));
             }
+            ++i;
+            continue;
         }
         text.push_back(singleByteCharacter(b));
     }
     return text;
 }
+
+std::u16string decode(std::string_view bytes) { return decodeWithTable(bytes, kDoubleByteTable); }
 
 int encodedLength(char16_t c) {
     const std::uint16_t code = encodeTable()[c];
