@@ -19,11 +19,11 @@
 #include <memory>
 
 #include "BenchImage.h"
-#include "Cp936.h"
+#include "QtCp936.h"
 #include "FakeDialogs.h"
 #include "MemoEdit.h"
 #include "PluginLayout.h"
-#include "Unit1.h"
+#include "QtForm1.h"
 
 using namespace talvo;
 using namespace talvo::bench;
@@ -43,7 +43,7 @@ void flush() { QCoreApplication::processEvents(); }
 // A bare box set up like the memo box NRtxt.
 std::unique_ptr<QPlainTextEdit> bareBox() {
     FakeDialogs dialogs;
-    TForm1 form(dialogs);
+    QtForm1 form(dialogs);
     auto box = std::make_unique<QPlainTextEdit>();
     box->setFont(form.NRtxt->font());
     box->resize(form.NRtxt->size());
@@ -62,7 +62,7 @@ QString shownByForm;  // the memo's text after choosing, to check the floor show
 
 void Window_ChooseFullImage(benchmark::State& state) {
     FakeDialogs dialogs;
-    TForm1 form(dialogs);
+    QtForm1 form(dialogs);
     form.show();
     flush();
     auto choose = [&] {
@@ -71,7 +71,7 @@ void Window_ChooseFullImage(benchmark::State& state) {
         flush();
     };
     choose();
-    if (form.NRtxt->lineCount() != kMaxMemoLines || !dialogs.boxes.isEmpty()) {
+    if (lineCount(form.NRtxt) != kMaxMemoLines || !dialogs.boxes.isEmpty()) {
         state.SkipWithError("project 1 does not show 396 lines");
         return;
     }
@@ -96,7 +96,7 @@ QString floorReadAndJoin() {
         const Bytes page = preadField(fd, pageOffset(1, b), kPageWidth);
         for (int l = 0; l < kLinesPerPage; ++l) {
             const char* line = page.data() + l * kLineWidth;
-            joined += cp936::decode(Bytes(line, strnlen(line, kLineWidth)));  // it ends at its first zero byte
+            joined += decodeCp936(Bytes(line, strnlen(line, kLineWidth)));  // it ends at its first zero byte
             joined += u'\n';
         }
     }
@@ -135,7 +135,7 @@ const QString& pastedText() {
 
 void Window_Paste100000Lines(benchmark::State& state) {
     FakeDialogs dialogs;
-    TForm1 form(dialogs);
+    QtForm1 form(dialogs);
     form.show();
     dialogs.answers.enqueue(imageQPath());
     form.filebutClick();
@@ -150,7 +150,7 @@ void Window_Paste100000Lines(benchmark::State& state) {
         form.NRtxt->insertPlainText(pastedText());
         flush();
     }
-    if (form.NRtxt->lineCount() != kMaxMemoLines) state.SkipWithError("the memo does not keep 396 lines");
+    if (lineCount(form.NRtxt) != kMaxMemoLines) state.SkipWithError("the memo does not keep 396 lines");
 }
 
 void Floor_Paste100000Lines(benchmark::State& state) {

@@ -4,7 +4,7 @@
 
 #include "AppLook.h"
 #include "Messages.h"
-#include "Unit1.h"
+#include "QtForm1.h"
 #include "UserDialogs.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("io.github.talvo.ConfigTool"));
     QApplication::setWindowIcon(talvo::appIcon());
     talvo::QtUserDialogs dialogs;
-    talvo::TForm1 form(dialogs);
+    talvo::QtForm1 form(dialogs);
     dialogs.setParent(&form);
     form.show();
     QApplication::processEvents();

@@ -22,6 +22,8 @@ public:
     const QString& textBeforeEdit() const { return textBeforeEdit_; }
     // Shows a text set from code: never cut, and not announced as userChanged.
     void setTextFromCode(const QString& text);
+    // True while a text set from code goes in (its textChanged is not the user's).
+    bool settingFromCode() const { return settingFromCode_; }
 
 signals:
     // The user's input changed the text.

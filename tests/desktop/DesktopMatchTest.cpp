@@ -14,6 +14,7 @@
 
 #include "AppLook.h"
 #include "Messages.h"
+#include "QtText.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ void DesktopMatchTest::menuEntryNamesTheWindowClass() {
         else if (inEntry && line.startsWith(QStringLiteral("StartupWMClass=")))
             classes << line.mid(line.indexOf(u'=') + 1);
     }
-    QCOMPARE(classes, QStringList{talvo::kApplicationTitle});
+    QCOMPARE(classes, QStringList{talvo::toQString(talvo::form::kApplicationTitle)});
 }
 
 QTEST_MAIN(DesktopMatchTest)

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "Bytes.h"
-#include "Cp936.h"
+#include "QtCp936.h"
 
 namespace talvo::testing {
 
@@ -39,7 +39,7 @@ inline int pageAt(int p, int b) { return 430574 + 15939 * p + 161 * b; }
 // ---- Fields ----
 
 inline Bytes gbk(const QString& text) {
-    const auto bytes = cp936::encode(text);
+    const auto bytes = encodeCp936(text);
     if (!bytes) qFatal("test text not in code page 936: %s", qPrintable(text));
     return *bytes;
 }
@@ -70,7 +70,7 @@ inline void splice(Bytes& image, int offset, unsigned char byte) { splice(image,
 // A field of the image as the window shows it: the bytes before the first zero byte.
 inline QString shownField(const Bytes& image, int offset, int width) {
     const Bytes raw = image.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(width));
-    return cp936::decode(raw.substr(0, raw.find('\0')));
+    return decodeCp936(raw.substr(0, raw.find('\0')));
 }
 
 // ---- Whole files ----

@@ -54,11 +54,20 @@ inline void clickLine(MemoEdit* memo, int line) {
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center() + QPoint(2, 0));
 }
 
-// The lines of a memo box, as the window's commands count them.
-inline QStringList linesOf(const MemoEdit* memo) {
-    QStringList lines;
-    for (int i = 0; i < memo->lineCount(); ++i) lines << memo->line(i);
+// The lines of a memo box, as the window's commands count them: an empty last line is not one.
+inline QStringList memoLines(const MemoEdit* memo) {
+    QStringList lines = memo->toPlainText().split(u'\n');
+    if (lines.back().isEmpty()) lines.removeLast();
     return lines;
 }
+template <typename Memo>
+QStringList linesOf(const Memo& memo) { return memoLines(&*memo); }
+template <typename Memo>
+int lineCount(const Memo& memo) {
+    const QTextDocument* document = memo->document();
+    return document->blockCount() - (document->lastBlock().length() <= 1 ? 1 : 0);
+}
+template <typename Memo>
+QString lineAt(const Memo& memo, int index) { return memo->document()->findBlockByNumber(index).text(); }
 
 }  // namespace talvo::testing

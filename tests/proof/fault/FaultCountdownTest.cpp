@@ -28,13 +28,13 @@
 
 #include "ByteLimitedLineEdit.h"
 #include "CountdownFileApi.h"
-#include "Cp936.h"
+#include "QtCp936.h"
 #include "FakeDialogs.h"
 #include "ImageBytes.h"
 #include "MemoEdit.h"
 #include "Messages.h"
 #include "PluginImage.h"
-#include "Unit1.h"
+#include "QtForm1.h"
 #include "UserInput.h"
 
 namespace talvo::fault {
@@ -46,7 +46,7 @@ using namespace talvo::testing;
 // ---- Bytes ----
 
 // A field as the window shows it once read back.
-QString shown(const QString& text, int width) { return cp936::decode(field(text, width)); }
+QString shown(const QString& text, int width) { return decodeCp936(field(text, width)); }
 
 int pagesOf(const QStringList& lines) { return (static_cast<int>(lines.size()) + 3) / 4; }
 
@@ -159,7 +159,7 @@ struct Window {
     QString path;
     FakeDialogs dialogs;
     CountdownFileApi api;
-    TForm1 form;
+    QtForm1 form;
     bool exposed = false;
 };
 
@@ -183,7 +183,7 @@ void choose(Window& w) {
 }
 
 // What a project loaded into the boxes shows.
-QString showsProject(const TForm1& f, int p) {
+QString showsProject(const QtForm1& f, int p) {
     const ProjectText& project = oldProjects().at(p);
     return firstOf({mismatch("djhtxt", f.djhtxt->text(), QString::number(p)),
                     mismatch("gameNameTxt", f.gameNameTxt->text(), shown(project.name, 38)),
@@ -204,7 +204,7 @@ struct Scenario {
     std::function<void(Window&)> act;      // the command under test
     std::vector<Write> writes;             // what it writes, in this order; no other byte may change
     bool completes = false;                // ends with the completion message
-    std::function<QString(const TForm1&)> shows = [](const TForm1&) { return QString(); };
+    std::function<QString(const QtForm1&)> shows = [](const QtForm1&) { return QString(); };
 };
 
 Scenario suffixWrite(const QString& name, const QString& text, std::vector<Write> writes, bool completes) {
@@ -231,13 +231,13 @@ Scenario memoWrite(const QString& name, int p, const QStringList& lines) {
     return {name,
             [p, lines](Window& w) {
                 w.form.djhtxt->setText(QString::number(p));
-                w.form.NRtxt->clearLines();
-                for (const QString& line : lines) w.form.NRtxt->addLine(line);
+                w.form.form().NRtxt.clear();
+                for (const QString& line : lines) w.form.form().NRtxt.addLine(toU16(line));
             },
             [](Window& w) { QTest::mouseClick(w.form.memoBut, Qt::LeftButton); },
             std::move(writes),
             true,
-            [squared, lines](const TForm1& f) {
+            [squared, lines](const QtForm1& f) {
                 QStringList squaredOff = lines;
                 while (squaredOff.size() < squared) squaredOff << QString();
                 return mismatch("NRtxt", linesOf(f.NRtxt), squaredOff);
@@ -256,7 +256,7 @@ const std::vector<Scenario>& scenarios() {
 
         // Choosing the plug-in again while project 1 is selected: index 0 is loaded first, then
         // the configuration is read and project 1 loaded.
-        s.push_back({QStringLiteral("choose"), [](Window&) {}, choose, {}, false, [](const TForm1& f) {
+        s.push_back({QStringLiteral("choose"), [](Window&) {}, choose, {}, false, [](const QtForm1& f) {
                          return firstOf({mismatch("ntrusrtxt", f.ntrusrtxt->text(), shown(kOldSuffix, 28)),
                                          mismatch("titleTxt", f.titleTxt->text(), shown(kOldTitle, 26)),
                                          mismatch("gameNumTxt", f.gameNumTxt->text(), QString::number(kOldCount)),
@@ -266,17 +266,17 @@ const std::vector<Scenario>& scenarios() {
         // The same with the index box at "0": nothing is loaded before the configuration.
         s.push_back({QStringLiteral("choose from index 0"),
                      [](Window& w) { w.form.djhtxt->setText(QStringLiteral("0")); }, choose, {}, false,
-                     [](const TForm1& f) {
+                     [](const QtForm1& f) {
                          return firstOf({mismatch("xiangmuTxt", linesOf(f.xiangmuTxt), listedNames(kOldCount)),
                                          showsProject(f, 1)});
                      }});
         s.push_back({QStringLiteral("refresh"),
                      [](Window& w) {
                          w.form.gameNumTxt->setText(QString::number(kOldCount));
-                         w.form.xiangmuTxt->clearLines();
+                         w.form.form().xiangmuTxt.clear();
                      },
                      [](Window& w) { QTest::mouseClick(w.form.shuaxinMainBut, Qt::LeftButton); }, {}, false,
-                     [](const TForm1& f) {
+                     [](const QtForm1& f) {
                          return mismatch("xiangmuTxt", linesOf(f.xiangmuTxt), listedNames(kOldCount));
                      }});
         s.push_back({QStringLiteral("load by typing the index"),
@@ -288,7 +288,7 @@ const std::vector<Scenario>& scenarios() {
                          QTest::mouseClick(w.form.djhtxt, Qt::LeftButton);  // selects the whole text
                          QTest::keyClicks(w.form.djhtxt, QStringLiteral("2"));
                      },
-                     {}, false, [](const TForm1& f) { return showsProject(f, 2); }});
+                     {}, false, [](const QtForm1& f) { return showsProject(f, 2); }});
         // The empty line below the list takes project 4 into use: the count box is raised first.
         s.push_back({QStringLiteral("load by clicking past the list"),
                      [](Window& w) {
@@ -296,7 +296,7 @@ const std::vector<Scenario>& scenarios() {
                          w.form.djhtxt->setText(QStringLiteral("1"));
                      },
                      [](Window& w) { clickLine(w.form.xiangmuTxt, kOldCount); }, {}, false,
-                     [](const TForm1& f) {
+                     [](const QtForm1& f) {
                          return firstOf({mismatch("gameNumTxt", f.gameNumTxt->text(), QStringLiteral("4")),
                                          showsProject(f, 4)});
                      }});
@@ -320,7 +320,7 @@ const std::vector<Scenario>& scenarios() {
                          w.form.gameNameTxt->setText(newName);
                      },
                      [](Window& w) { QTest::mouseClick(w.form.xiangmuBut, Qt::LeftButton); },
-                     {{nameAt(2), field(newName, 38)}}, true, [newName](const TForm1& f) {
+                     {{nameAt(2), field(newName, 38)}}, true, [newName](const QtForm1& f) {
                          QStringList names = listedNames(kOldCount);
                          names[1] = shown(newName, 38);
                          return mismatch("xiangmuTxt", linesOf(f.xiangmuTxt), names);

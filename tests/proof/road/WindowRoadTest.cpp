@@ -8,7 +8,8 @@
 #include "ImageBytes.h"
 #include "MemoEdit.h"
 #include "PluginImage.h"
-#include "Unit1.h"
+#include "QtForm1.h"
+#include "UserInput.h"
 
 #include <QPushButton>
 
@@ -33,15 +34,15 @@ private slots:
         imagegen::writeImage(original, path.toStdString());
 
         FakeDialogs dialogs;
-        TForm1 form(dialogs);
+        QtForm1 form(dialogs);
         form.show();
         dialogs.answers.enqueue(path);
         QTest::mouseClick(form.filebut, Qt::LeftButton);
         QCOMPARE(form.gameNameTxt->text(), QString::fromUtf8("01 第一个项目") + QString(38 - 13, u' '));
-        QCOMPARE(form.NRtxt->lineCount(), 4);
+        QCOMPARE(lineCount(form.NRtxt), 4);
 
         form.djhtxt->setText(QStringLiteral("2"));
-        QCOMPARE(form.NRtxt->line(4), QString::fromUtf8("第五行") + QString(34, u' '));
+        QCOMPARE(lineAt(form.NRtxt, 4), QString::fromUtf8("第五行") + QString(34, u' '));
 
         form.ntrusrtxt->setText(QStringLiteral("New Suffix"));
         QTest::mouseClick(form.usrbut, Qt::LeftButton);
@@ -50,8 +51,8 @@ private slots:
         QTest::mouseClick(form.listNumbut, Qt::LeftButton);
         form.gameNameTxt->setText(QString::fromUtf8("02 第二个"));
         QTest::mouseClick(form.xiangmuBut, Qt::LeftButton);
-        form.NRtxt->clearLines();
-        form.NRtxt->addLine(QString::fromUtf8("新的备忘"));
+        form.form().NRtxt.clear();
+        form.form().NRtxt.addLine(u"新的备忘");
         QTest::mouseClick(form.memoBut, Qt::LeftButton);
 
         QVERIFY2(dialogs.errorTexts().isEmpty(), qPrintable(dialogs.errorTexts().join(u'\n')));

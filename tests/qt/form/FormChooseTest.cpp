@@ -8,7 +8,7 @@ using namespace talvo::formtest;
 
 namespace {
 
-QString paddedName(const QString& name) { return cp936::decode(field(name, 38)); }
+QString paddedName(const QString& name) { return decodeCp936(field(name, 38)); }
 
 // Project p holds 4p - 1 lines, so p pages once stored, its last line empty.
 imagegen::ImageContent sixProjects(int count = 6) {
@@ -26,7 +26,7 @@ imagegen::ImageContent sixProjects(int count = 6) {
 // The lines a project's memo shows once loaded: its lines padded to 40 bytes, whole pages.
 QStringList loadedLines(const imagegen::ProjectContent& content) {
     QStringList lines;
-    for (const Bytes& line : content.lines) lines << cp936::decode(line);
+    for (const Bytes& line : content.lines) lines << decodeCp936(line);
     while (lines.size() % 4 != 0) lines << QString();
     return asStored(lines);
 }
@@ -39,7 +39,7 @@ QStringList piecesAt(const Bytes& image, int at, int pages) {
 }
 
 // Every control's text and state, to show that a command changed nothing.
-QStringList snapshot(TForm1& form) {
+QStringList snapshot(QtForm1& form) {
     QStringList out{form.pluginPath()};
     for (QWidget* w : form.findChildren<QWidget*>()) {
         if (w->objectName().isEmpty()) continue;
@@ -61,7 +61,7 @@ private slots:
     // Choose a plug-in, see it shown and project 1 loaded, change the memo and write it back.
     void typicalRoad() {
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         const imagegen::ImageContent content = sixProjects();
         const Bytes image = imagegen::makeImage(content);
         const QString path = window.plugin("Talvo.plg", image);
@@ -72,8 +72,8 @@ private slots:
         QCOMPARE(form.pluginPath(), path);
         QCOMPARE(form.filetxt->text(), QDir::toNativeSeparators(path));
         for (QWidget* control : pluginControls(form)) QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
-        QCOMPARE(form.ntrusrtxt->text(), cp936::decode(field(QStringLiteral("Cheat 列表"), 28)));
-        QCOMPARE(form.titleTxt->text(), cp936::decode(field(QStringLiteral("金手指 Title"), 26)));
+        QCOMPARE(form.ntrusrtxt->text(), decodeCp936(field(QStringLiteral("Cheat 列表"), 28)));
+        QCOMPARE(form.titleTxt->text(), decodeCp936(field(QStringLiteral("金手指 Title"), 26)));
         QCOMPARE(form.gameNumTxt->text(), QStringLiteral("6"));
         QStringList names;
         for (int p = 1; p <= 6; ++p) names << paddedName(QStringLiteral("%1 游戏 %1").arg(p, 2, 10, QLatin1Char('0')));
@@ -141,7 +141,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, error);
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         QString path = window.dir.filePath("x.plg");
         const Bytes image = imagegen::makeImage(sixProjects());
         if (kind == "folder") QVERIFY(QDir(window.dir.path()).mkdir("x.plg"));
@@ -187,7 +187,7 @@ private slots:
         QFETCH(QString, countShown);
         QFETCH(bool, loaded);
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         imagegen::ImageContent content;
         content.projectCount = count;
         for (int p = 1; p <= 47; ++p) content.projects[p] = project(QStringLiteral("name %1").arg(p));
@@ -205,9 +205,9 @@ private slots:
         QCOMPARE(shown, messages);
         QCOMPARE(window.dialogs.errorTexts(), QStringList());
         QCOMPARE(form.gameNumTxt->text(), countShown);
-        QCOMPARE(form.xiangmuTxt->lineCount(), count);
+        QCOMPARE(lineCount(form.xiangmuTxt), count);
         // Past 47 the names come from wherever the formula points: here project 1's pages.
-        for (int p = 1; p <= count; ++p) QCOMPARE(form.xiangmuTxt->line(p - 1), shownField(image, nameAt(p), 38));
+        for (int p = 1; p <= count; ++p) QCOMPARE(lineAt(form.xiangmuTxt, p - 1), shownField(image, nameAt(p), 38));
         QCOMPARE(form.djhtxt->text(), QStringLiteral("1"));
         if (loaded) {
             QCOMPARE(form.gameNameTxt->text(), paddedName("name 1"));
@@ -222,7 +222,7 @@ private slots:
     // first one, then fills every box from the second and loads its project 1.
     void choosingASecondPluginWhileProject5IsSelected() {
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         imagegen::ImageContent first = sixProjects();
         first.fallbackPageCount = 1;
         Bytes firstImage = imagegen::makeImage(first);
@@ -244,8 +244,11 @@ private slots:
 
         QSignalSpy index(form.djhtxt, &QLineEdit::textChanged);
         QSignalSpy name(form.gameNameTxt, &QLineEdit::textChanged);
-        QList<QStringList> memoAfterEachChange;  // a project's lines arrive in one change
-        connect(form.NRtxt, &MemoEdit::changed, this, [&] { memoAfterEachChange << linesOf(form.NRtxt); });
+        // A project's lines arrive in one edit of the box; the clearings between them leave it empty.
+        QList<QStringList> memoAfterEachChange;
+        connect(form.NRtxt, &QPlainTextEdit::textChanged, this, [&] {
+            if (!form.NRtxt->toPlainText().isEmpty()) memoAfterEachChange << linesOf(form.NRtxt);
+        });
         const QString secondPath = window.plugin("second.plg", secondImage);
         window.choose(secondPath);
 
@@ -255,8 +258,8 @@ private slots:
         const QStringList zero = asStored({QStringLiteral("zero line 1"), QStringLiteral("zero line 2"), "", ""});
         QCOMPARE(memoAfterEachChange, (QList<QStringList>{zero, asStored({QStringLiteral("s1"), "", "", ""})}));
         QCOMPARE(form.pluginPath(), secondPath);
-        QCOMPARE(form.ntrusrtxt->text(), cp936::decode(field(QStringLiteral("second"), 28)));
-        QCOMPARE(form.titleTxt->text(), cp936::decode(field(QStringLiteral("第二"), 26)));
+        QCOMPARE(form.ntrusrtxt->text(), decodeCp936(field(QStringLiteral("second"), 28)));
+        QCOMPARE(form.titleTxt->text(), decodeCp936(field(QStringLiteral("第二"), 26)));
         QCOMPARE(form.gameNumTxt->text(), QStringLiteral("2"));
         QCOMPARE(linesOf(form.xiangmuTxt), (QStringList{paddedName("second 1"), paddedName("second 2")}));
         QCOMPARE(linesOf(form.NRtxt), asStored({QStringLiteral("s1"), "", "", ""}));
@@ -276,7 +279,7 @@ private slots:
         QCOMPARE(window.dialogs.errorTexts(), QStringList{QStringLiteral("File not found.")});
         QCOMPARE(window.form.djhtxt->text(), QStringLiteral("1"));
         QCOMPARE(window.form.gameNumTxt->text(), QStringLiteral("2"));
-        QCOMPARE(window.form.xiangmuTxt->lineCount(), 2);
+        QCOMPARE(lineCount(window.form.xiangmuTxt), 2);
         QCOMPARE(window.form.gameNameTxt->text(), paddedName(QStringLiteral("01 游戏 01")));
         COMPARE_FILE(secondPath, second);
     }
@@ -285,7 +288,7 @@ private slots:
     // selects a new one and raises the count to it.
     void clickingTheList() {
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         const imagegen::ImageContent content = sixProjects(3);
         const Bytes image = imagegen::makeImage(content);
         const QString path = window.plugin("a.plg", image);
@@ -308,7 +311,7 @@ private slots:
         QCOMPARE(form.gameNumTxt->text(), QStringLiteral("4"));
         QCOMPARE(form.gameNameTxt->text(), paddedName(QStringLiteral("04 游戏 04")));
         QCOMPARE(linesOf(form.NRtxt), loadedLines(content.projects.at(4)));
-        QCOMPARE(form.xiangmuTxt->lineCount(), 3);
+        QCOMPARE(lineCount(form.xiangmuTxt), 3);
         QVERIFY(window.dialogs.boxes.isEmpty());
         COMPARE_FILE(path, image);
     }
@@ -316,7 +319,7 @@ private slots:
     // A name that begins with a zero byte shows as an empty line and still takes its place.
     void aNameBeginningWithAZeroByteKeepsItsLine() {
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         imagegen::ImageContent content = sixProjects(4);
         content.projects[1].name = Bytes(1, '\0') + "hidden";
         content.projects[2].name = Bytes(1, '\0');
@@ -338,7 +341,7 @@ private slots:
     // Typing an index loads a project after every key.
     void typingAnIndex() {
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         imagegen::ImageContent content;
         content.projectCount = 20;
         for (int p = 1; p <= 20; ++p) content.projects[p] = project(QStringLiteral("game %1").arg(p), {QString::number(p)});
@@ -351,7 +354,7 @@ private slots:
         QCOMPARE(form.djhtxt->selectedText(), QStringLiteral("5"));
         typeText(form.djhtxt, QStringLiteral("12"));
         QCOMPARE(textsSeen(name), (QStringList{QString(), paddedName("game 1"), QString(), paddedName("game 12")}));
-        QCOMPARE(form.NRtxt->line(0), cp936::decode(field(QStringLiteral("12"), 40)));
+        QCOMPARE(lineAt(form.NRtxt, 0), decodeCp936(field(QStringLiteral("12"), 40)));
         QCOMPARE(form.gameNumTxt->text(), QStringLiteral("20"));
         QVERIFY(window.dialogs.boxes.isEmpty());
     }
@@ -361,7 +364,7 @@ private slots:
     // slot, its name from where project 1's pages begin, its page over the menu texts.
     void selectingIndex48() {
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         imagegen::ImageContent content;
         content.projectCount = 47;
         content.suffix = gbk(QStringLiteral("suffix"));
@@ -415,7 +418,7 @@ private slots:
         QFETCH(QString, countAfter);
         QFETCH(bool, loads);
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         const imagegen::ImageContent content = sixProjects();
         window.choose(window.plugin("a.plg", imagegen::makeImage(content)));
         click(form.gameNumTxt);
@@ -436,7 +439,7 @@ private slots:
 
     void emptyingTheIndexLoadsNothing() {
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         window.choose(window.plugin("a.plg", imagegen::makeImage(sixProjects())));
         const QStringList memo = linesOf(form.NRtxt);
         click(form.djhtxt);
@@ -469,7 +472,7 @@ private slots:
         QFETCH(int, pagesShown);
         QFETCH(int, messages);
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         imagegen::ImageContent content = sixProjects(3);
         QStringList memo;
         for (int i = 1; i <= 396; ++i) memo << QStringLiteral("行 %1 of project 2").arg(i);
@@ -491,7 +494,7 @@ private slots:
     // Names read before a failure stay in the list, as lines read do in the memo.
     void aFailingRefreshKeepsTheNamesReadBeforeIt() {
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         const Bytes image = imagegen::makeImage(sixProjects());
         const QString path = window.plugin("a.plg", image);
         window.choose(path);
@@ -521,7 +524,7 @@ private slots:
         QFETCH(int, listed);
         QFETCH(QString, error);
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         const Bytes image = imagegen::makeImage(sixProjects());
         const QString path = window.plugin("a.plg", image);
         window.choose(path);
@@ -566,7 +569,7 @@ private slots:
         QFETCH(int, linesShown);
         QFETCH(QString, error);
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         const imagegen::ImageContent content = sixProjects();
         const Bytes image = imagegen::makeImage(content);
         const QString path = window.plugin("a.plg", image);

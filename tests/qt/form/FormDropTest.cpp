@@ -61,7 +61,7 @@ private slots:
         QVERIFY(window.form.memoBut->isEnabled());
         QCOMPARE(window.form.ntrusrtxt->text(), QStringLiteral("Dropped") + QString(21, u' '));
         QCOMPARE(window.form.djhtxt->text(), QStringLiteral("1"));
-        QCOMPARE(window.form.NRtxt->line(0), QStringLiteral("备忘一") + QString(34, u' '));
+        QCOMPARE(lineAt(window.form.NRtxt, 0), QStringLiteral("备忘一") + QString(34, u' '));
         QVERIFY(window.dialogs.boxes.isEmpty());
         QVERIFY(window.dialogs.filters.isEmpty());  // the dialog was never shown
     }

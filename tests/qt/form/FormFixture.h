@@ -20,7 +20,7 @@
 #include "ImageBytes.h"
 #include "MemoEdit.h"
 #include "PluginImage.h"
-#include "Unit1.h"
+#include "QtForm1.h"
 #include "UserInput.h"
 
 namespace talvo::formtest {
@@ -58,7 +58,7 @@ inline QStringList numbered(const QString& prefix, int n, int from = 1) {
 // Each line padded to 40 bytes, as a memo line reads back from the plug-in.
 inline QStringList asStored(const QStringList& lines) {
     QStringList out;
-    for (const QString& line : lines) out << cp936::decode(field(line, 40));
+    for (const QString& line : lines) out << decodeCp936(field(line, 40));
     return out;
 }
 
@@ -134,12 +134,12 @@ struct Window {
     QTemporaryDir dir;
     testing::FakeDialogs dialogs;
     WatchedDialogs watched{dialogs};
-    TForm1 form;
+    QtForm1 form;
     bool exposed = false;
 };
 
 // The ten controls that take no input until a plug-in is chosen.
-inline QList<QWidget*> pluginControls(TForm1& f) {
+inline QList<QWidget*> pluginControls(QtForm1& f) {
     return {f.ntrusrtxt, f.usrbut, f.djhtxt, f.gameNameTxt, f.xiangmuBut,
             f.titleTxt,  f.gameNumTxt, f.listNumbut, f.memoBut, f.xiangmuTxt};
 }

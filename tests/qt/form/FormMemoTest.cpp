@@ -22,7 +22,7 @@ struct Project5 {
         window.dialogs.take();
     }
     Window window;
-    TForm1& form = window.form;
+    QtForm1& form = window.form;
 };
 
 }  // namespace
@@ -64,7 +64,7 @@ private slots:
     // The line follows loading, clicks and keys; clearing the memo leaves it until the next event.
     void positionLineFollowsTheMemo() {
         Project5 window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         QVERIFY2(form.xianshi->text().endsWith(QStringLiteral(" (当前为5项目 总20行 共2页)")), qPrintable(form.xianshi->text()));
         clickLine(form.NRtxt, 0);
         QCOMPARE(form.xianshi->text(), QStringLiteral("当前行1 (当前为5项目 总20行 共2页)"));
@@ -82,7 +82,7 @@ private slots:
     // The index box's text goes into the line as it stands, even when it looks like a placeholder.
     void positionLineShowsTheIndexBoxAsTyped() {
         Project5 window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         window.window.select(QStringLiteral("%3"));  // not a number: loading reports it, nothing else
         clickLine(form.NRtxt, 0);
         QCOMPARE(form.xianshi->text(), QStringLiteral("当前行1 (当前为%3项目 总20行 共2页)"));
@@ -111,7 +111,7 @@ private slots:
         QFETCH(QStringList, pasted);
         QFETCH(int, messages);
         Project5 window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         click(form.memoCleanBut);
         if (!before.isEmpty()) pasteText(form.NRtxt, before.join(u'\n') + u'\n');
         QVERIFY(window.window.dialogs.boxes.isEmpty());
@@ -131,13 +131,13 @@ private slots:
     // character typed on it is reported once and removed, the line break staying.
     void enterAfterThe396thLine() {
         Project5 window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         click(form.memoCleanBut);
         pasteText(form.NRtxt, numbered("L", 396).join(u'\n'));
         press(form.NRtxt, Qt::Key_End, Qt::ControlModifier);
         press(form.NRtxt, Qt::Key_Return);
         QVERIFY(window.window.dialogs.boxes.isEmpty());
-        QCOMPARE(form.NRtxt->lineCount(), 396);
+        QCOMPARE(lineCount(form.NRtxt), 396);
         QVERIFY(form.xianshi->text().contains(QStringLiteral("总396行")));
         typeText(form.NRtxt, QStringLiteral("x"));
         QCOMPARE(window.window.dialogs.informationTexts(), QStringList{kAtMost396});

@@ -129,7 +129,7 @@ private slots:
     // The ten plug-in controls take no clicks and no typing until a plug-in is chosen.
     void disabledControlsTakeNoInput() {
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         for (ByteLimitedLineEdit* box : {form.ntrusrtxt, form.djhtxt, form.gameNameTxt, form.titleTxt, form.gameNumTxt}) {
             const QString before = box->text();
             click(box);
@@ -146,7 +146,7 @@ private slots:
 
     void usableBeforeAPluginIsChosen() {
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
 
         click(form.usrclear);
         QCOMPARE(form.ntrusrtxt->text(), QString());
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(form.xianshi->text(), QStringLiteral("当前行2 (当前为0项目 总7行 共1页)"));
         press(form.NRtxt, Qt::Key_End);
         typeText(form.NRtxt, QStringLiteral("!\n"));
-        QCOMPARE(form.NRtxt->line(1), QStringLiteral("02 Max HP = Start + ←!"));
+        QCOMPARE(lineAt(form.NRtxt, 1), QStringLiteral("02 Max HP = Start + ←!"));
         QCOMPARE(form.xianshi->text(), QStringLiteral("当前行3 (当前为0项目 总8行 共1页)"));
 
         // Clearing the memo runs nothing: the position line keeps its text until the next event.
@@ -289,7 +289,7 @@ private slots:
     // A text put into a box by the program is never cut; the limit still holds for typing.
     void textFromCodeIsNotCut() {
         Window window;
-        TForm1& form = window.form;
+        QtForm1& form = window.form;
         const QString long40 = QString(40, u'x');
         form.ntrusrtxt->setText(long40);
         form.titleTxt->setText(long40);

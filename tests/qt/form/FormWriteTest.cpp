@@ -37,7 +37,7 @@ struct Chosen {
     Window window;
     Bytes image;
     QString path;
-    TForm1& form = window.form;
+    QtForm1& form = window.form;
 };
 
 }  // namespace
@@ -280,7 +280,7 @@ private slots:
         const QString path = window.plugin("odd.plg", image);
         window.choose(path);
         window.select(QStringLiteral("2"));
-        QCOMPARE(window.form.NRtxt->lineCount(), 4);
+        QCOMPARE(lineCount(window.form.NRtxt), 4);
         window.dialogs.take();
 
         for (QPushButton* button : {window.form.usrbut, window.form.listNumbut, window.form.xiangmuBut, window.form.memoBut})

@@ -1,18 +1,25 @@
-// The memo box: its lines, the changes it announces for the user's edits and for code, and the
-// caret's line after a click.
+// The memo box under the form's memo rules, bound as the window binds them: its lines, the changes
+// announced for the user's edits and for code, and the caret's line after a click.
 #include <QtTest>
 
 #include <QTextBlock>
 #include <functional>
 #include <memory>
 
+#include "FormControls.h"
 #include "MemoEdit.h"
+#include "QtText.h"
 #include "UserInput.h"
 
 using talvo::MemoEdit;
 using namespace talvo::testing;
 
-using MemoAction = std::function<void(MemoEdit&)>;
+// The box and the form's memo over it.
+struct BoundMemo {
+    MemoEdit& box;
+    talvo::form::Memo& memo;
+};
+using MemoAction = std::function<void(BoundMemo&)>;
 Q_DECLARE_METATYPE(MemoAction)
 
 namespace {
@@ -21,21 +28,27 @@ constexpr int kWidth = 40;
 
 QString ascii(int count, char c = 'a') { return QString(count, QLatin1Char(c)); }
 QString chinese(int count) { return QStringLiteral("中").repeated(count); }
+talvo::form::Text u16(const QString& text) { return talvo::form::Text(talvo::toU16(text)); }
+std::vector<talvo::form::Text> u16(const QStringList& lines) {
+    std::vector<talvo::form::Text> out;
+    for (const QString& line : lines) out.push_back(u16(line));
+    return out;
+}
 
 MemoAction type(const QString& text) {
-    return [text](MemoEdit& m) { typeText(&m, text); };
+    return [text](BoundMemo& m) { typeText(&m.box, text); };
 }
 MemoAction press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    return [key, modifiers](MemoEdit& m) { QTest::keyClick(&m, key, modifiers); };
+    return [key, modifiers](BoundMemo& m) { QTest::keyClick(&m.box, key, modifiers); };
 }
 MemoAction paste(const QString& text) {
-    return [text](MemoEdit& m) { pasteText(&m, text); };
+    return [text](BoundMemo& m) { pasteText(&m.box, text); };
 }
 MemoAction undo() {
-    return [](MemoEdit& m) { QTest::keySequence(&m, QKeySequence::Undo); };
+    return [](BoundMemo& m) { QTest::keySequence(&m.box, QKeySequence::Undo); };
 }
 MemoAction both(MemoAction first, MemoAction second) {
-    return [first, second](MemoEdit& m) { first(m); second(m); };
+    return [first, second](BoundMemo& m) { first(m); second(m); };
 }
 
 }  // namespace
@@ -63,17 +76,36 @@ private:
     // Sets the memo's text and puts the caret at `caret` (the end when -1), before any spying.
     void start(const QString& text, int caret = -1);
 
+    // Runs the action on the bound memo.
+    void act(const MemoAction& action) {
+        BoundMemo bound{*memo_, *model_};
+        action(bound);
+    }
+
     std::unique_ptr<MemoEdit> memo_;
+    std::unique_ptr<talvo::form::Memo> model_;
+    std::function<void()> onChange_ = [] {};
+    int changes_ = 0;
 };
 
 void MemoEditTest::init() {
-    memo_ = std::make_unique<MemoEdit>(kWidth);
+    memo_ = std::make_unique<MemoEdit>();
+    changes_ = 0;
+    onChange_ = [] {};
+    model_ = std::make_unique<talvo::form::Memo>(*memo_, kWidth, [this] {
+        ++changes_;
+        onChange_();
+    });
+    connect(memo_.get(), &MemoEdit::userEdited, this, [this](int first, int last) { model_->userEdited(first, last); });
     memo_->resize(360, 420);
     memo_->show();
     QVERIFY(QTest::qWaitForWindowExposed(memo_.get()));
 }
 
-void MemoEditTest::cleanup() { memo_.reset(); }
+void MemoEditTest::cleanup() {
+    model_.reset();
+    memo_.reset();
+}
 
 void MemoEditTest::start(const QString& text, int caret) {
     memo_->setPlainText(text);
@@ -83,6 +115,7 @@ void MemoEditTest::start(const QString& text, int caret) {
     else
         cursor.setPosition(caret);
     memo_->setTextCursor(cursor);
+    changes_ = 0;
 }
 
 // An empty last line is not counted; any other empty line is.
@@ -105,7 +138,7 @@ void MemoEditTest::lineCount() {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     start(text);
-    QCOMPARE(memo_->lineCount(), lines.size());
+    QCOMPARE(talvo::testing::lineCount(memo_), lines.size());
     QCOMPARE(linesOf(memo_.get()), lines);
 }
 
@@ -117,46 +150,46 @@ void MemoEditTest::changesFromCode_data() {
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("changes");
 
-    QTest::newRow("add to empty") << "" << MemoAction([](MemoEdit& m) { m.addLine("01 Max MP"); })
+    QTest::newRow("add to empty") << "" << MemoAction([](BoundMemo& m) { m.memo.addLine(u16("01 Max MP")); })
                                   << "01 Max MP\n" << 1;
-    QTest::newRow("add after a break") << "a\n" << MemoAction([](MemoEdit& m) { m.addLine("b"); })
+    QTest::newRow("add after a break") << "a\n" << MemoAction([](BoundMemo& m) { m.memo.addLine(u16("b")); })
                                        << "a\nb\n" << 1;
     QTest::newRow("add after a line without break")
-        << "a" << MemoAction([](MemoEdit& m) { m.addLine("b"); }) << "a\nb\n" << 1;
-    QTest::newRow("add an empty line") << "a\n" << MemoAction([](MemoEdit& m) { m.addLine(""); })
+        << "a" << MemoAction([](BoundMemo& m) { m.memo.addLine(u16("b")); }) << "a\nb\n" << 1;
+    QTest::newRow("add an empty line") << "a\n" << MemoAction([](BoundMemo& m) { m.memo.addLine(u16("")); })
                                        << "a\n\n" << 1;
-    QTest::newRow("add a long line") << "" << MemoAction([](MemoEdit& m) { m.addLine(ascii(45)); })
+    QTest::newRow("add a long line") << "" << MemoAction([](BoundMemo& m) { m.memo.addLine(u16(ascii(45))); })
                                      << ascii(40) + "\n" + ascii(5) + "\n" << 1;
-    QTest::newRow("add Chinese") << "" << MemoAction([](MemoEdit& m) { m.addLine(chinese(21)); })
+    QTest::newRow("add Chinese") << "" << MemoAction([](BoundMemo& m) { m.memo.addLine(u16(chinese(21))); })
                                  << chinese(20) + "\n" + chinese(1) + "\n" << 1;
     QTest::newRow("add several after a line without break")
-        << "a" << MemoAction([](MemoEdit& m) { m.addLines({"b", "", ascii(41), chinese(2)}); })
+        << "a" << MemoAction([](BoundMemo& m) { m.memo.addLines(u16(QStringList{"b", "", ascii(41), chinese(2)})); })
         << "a\nb\n\n" + ascii(40) + "\n" + ascii(1) + "\n" + chinese(2) + "\n" << 1;
-    QTest::newRow("add no lines") << "a" << MemoAction([](MemoEdit& m) { m.addLines({}); }) << "a" << 0;
-    QTest::newRow("delete a middle line") << "a\nb\nc\n" << MemoAction([](MemoEdit& m) { m.deleteLine(1); })
+    QTest::newRow("add no lines") << "a" << MemoAction([](BoundMemo& m) { m.memo.addLines(u16(QStringList{})); }) << "a" << 0;
+    QTest::newRow("delete a middle line") << "a\nb\nc\n" << MemoAction([](BoundMemo& m) { m.memo.deleteLine(1); })
                                           << "a\nc\n" << 1;
-    QTest::newRow("delete the first line") << "a\nb" << MemoAction([](MemoEdit& m) { m.deleteLine(0); })
+    QTest::newRow("delete the first line") << "a\nb" << MemoAction([](BoundMemo& m) { m.memo.deleteLine(0); })
                                            << "b" << 1;
     // Like keeping the lines before it: the break that ends the line before stays.
-    QTest::newRow("delete the last line") << "a\nb\nc" << MemoAction([](MemoEdit& m) { m.deleteLine(2); })
+    QTest::newRow("delete the last line") << "a\nb\nc" << MemoAction([](BoundMemo& m) { m.memo.deleteLine(2); })
                                           << "a\nb\n" << 1;
-    QTest::newRow("delete the only line") << "abc" << MemoAction([](MemoEdit& m) { m.deleteLine(0); })
+    QTest::newRow("delete the only line") << "abc" << MemoAction([](BoundMemo& m) { m.memo.deleteLine(0); })
                                           << "" << 1;
-    QTest::newRow("delete an empty line") << "a\n\nb" << MemoAction([](MemoEdit& m) { m.deleteLine(1); })
+    QTest::newRow("delete an empty line") << "a\n\nb" << MemoAction([](BoundMemo& m) { m.memo.deleteLine(1); })
                                           << "a\nb" << 1;
     QTest::newRow("delete the uncounted empty last line")
-        << "a\n" << MemoAction([](MemoEdit& m) { m.deleteLine(1); }) << "a\n" << 0;
-    QTest::newRow("delete past the end") << "a\nb" << MemoAction([](MemoEdit& m) { m.deleteLine(5); })
+        << "a\n" << MemoAction([](BoundMemo& m) { m.memo.deleteLine(1); }) << "a\n" << 0;
+    QTest::newRow("delete past the end") << "a\nb" << MemoAction([](BoundMemo& m) { m.memo.deleteLine(5); })
                                          << "a\nb" << 0;
-    QTest::newRow("clear") << "a\nb\n" << MemoAction([](MemoEdit& m) { m.clearLines(); }) << "" << 0;
-    QTest::newRow("clear an empty memo") << "" << MemoAction([](MemoEdit& m) { m.clearLines(); }) << "" << 0;
+    QTest::newRow("clear") << "a\nb\n" << MemoAction([](BoundMemo& m) { m.memo.clear(); }) << "" << 0;
+    QTest::newRow("clear an empty memo") << "" << MemoAction([](BoundMemo& m) { m.memo.clear(); }) << "" << 0;
     QTest::newRow("keep the first lines") << "1\n2\n3\n4\n5\n"
-                                          << MemoAction([](MemoEdit& m) { m.keepFirstLines(2); })
+                                          << MemoAction([](BoundMemo& m) { m.memo.keepFirstLines(2); })
                                           << "1\n2\n" << 1;
     QTest::newRow("keep the first lines, no final break")
-        << "1\n2\n3\n4\n5" << MemoAction([](MemoEdit& m) { m.keepFirstLines(3); }) << "1\n2\n3\n" << 1;
+        << "1\n2\n3\n4\n5" << MemoAction([](BoundMemo& m) { m.memo.keepFirstLines(3); }) << "1\n2\n3\n" << 1;
     QTest::newRow("keep more lines than there are")
-        << "1\n2" << MemoAction([](MemoEdit& m) { m.keepFirstLines(5); }) << "1\n2" << 0;
+        << "1\n2" << MemoAction([](BoundMemo& m) { m.memo.keepFirstLines(5); }) << "1\n2" << 0;
 }
 
 void MemoEditTest::changesFromCode() {
@@ -167,8 +200,8 @@ void MemoEditTest::changesFromCode() {
     start(initial);
 
     QStringList seen;
-    connect(memo_.get(), &MemoEdit::changed, this, [&] { seen.append(memo_->toPlainText()); });
-    action(*memo_);
+    onChange_ = [&] { seen.append(memo_->toPlainText()); };
+    act(action);
     QCOMPARE(seen.size(), changes);
     if (changes > 0) QCOMPARE(seen.last(), result);
     QCOMPARE(memo_->toPlainText(), result);
@@ -187,7 +220,7 @@ void MemoEditTest::userEdits_data() {
     QTest::newRow("type a character") << "" << -1 << type("x") << "x" << 0 << 1;
     QTest::newRow("type Chinese") << "ab" << -1 << type(QStringLiteral("中文")) << QStringLiteral("ab中文") << 0 << 2;
     QTest::newRow("input method commits Chinese")
-        << "ab" << -1 << MemoAction([](MemoEdit& m) { commitText(&m, QStringLiteral("最大金币")); })
+        << "ab" << -1 << MemoAction([](BoundMemo& m) { commitText(&m.box, QStringLiteral("最大金币")); })
         << QStringLiteral("ab最大金币") << 0 << 1;
     QTest::newRow("Enter at the end") << "abc" << -1 << press(Qt::Key_Return) << "abc\n" << 1 << 1;
     QTest::newRow("Backspace") << "abc\nd" << -1 << press(Qt::Key_Backspace) << "abc\n" << 1 << 1;
@@ -235,14 +268,14 @@ void MemoEditTest::userEdits() {
     start(initial, caret);
 
     QStringList seen;
-    connect(memo_.get(), &MemoEdit::changed, this, [&] { seen.append(memo_->toPlainText()); });
-    action(*memo_);
+    onChange_ = [&] { seen.append(memo_->toPlainText()); };
+    act(action);
     QCOMPARE(memo_->toPlainText(), result);
     QCOMPARE(seen.size(), changes);
     QCOMPARE(seen.last(), result);
     QCOMPARE(memo_->caretLine(), caretLine);
-    for (int i = 0; i < memo_->lineCount(); ++i)
-        QCOMPARE(memo_->line(i), result.split(u'\n').at(i));
+    for (int i = 0; i < talvo::testing::lineCount(memo_); ++i)
+        QCOMPARE(lineAt(memo_, i), result.split(u'\n').at(i));
 }
 
 // A change handler that deletes the line past a limit runs again inside itself for that deletion,
@@ -256,13 +289,13 @@ void MemoEditTest::changeHandlerDeletesLines_data() {
 
     QTest::newRow("paste seven lines") << "" << paste("1\n2\n3\n4\n5\n6\n7") << QList<int>{7, 6, 5, 4, 3}
                                        << "1\n2\n3\n" << 5;
-    QTest::newRow("paste inside") << "1\n2\n3\n" << MemoAction([](MemoEdit& m) {
-        QTextCursor cursor = m.textCursor();
+    QTest::newRow("paste inside") << "1\n2\n3\n" << MemoAction([](BoundMemo& m) {
+        QTextCursor cursor = m.box.textCursor();
         cursor.setPosition(2);
-        m.setTextCursor(cursor);
-        pasteText(&m, "a\nb\n");
+        m.box.setTextCursor(cursor);
+        pasteText(&m.box, "a\nb\n");
     }) << QList<int>{5, 4, 3} << "1\na\nb\n" << 3;
-    QTest::newRow("add a fourth line") << "1\n2\n3\n" << MemoAction([](MemoEdit& m) { m.addLine("4"); })
+    QTest::newRow("add a fourth line") << "1\n2\n3\n" << MemoAction([](BoundMemo& m) { m.memo.addLine(u16("4")); })
                                        << QList<int>{4, 3} << "1\n2\n3\n" << 2;
     QTest::newRow("type on the empty line after the last")
         << "1\n2\n3" << type("\nxy") << QList<int>{3, 4, 3, 4, 3} << "1\n2\n3\n" << 2;
@@ -282,16 +315,16 @@ void MemoEditTest::changeHandlerDeletesLines() {
     QList<int> seen;
     int depth = 0;
     int deepest = 0;
-    connect(memo_.get(), &MemoEdit::changed, this, [&] {
-        seen.append(memo_->lineCount());
+    onChange_ = [&] {
+        seen.append(talvo::testing::lineCount(memo_));
         const QScopedValueRollback nested(depth, depth + 1);
         deepest = qMax(deepest, depth);
-        if (memo_->lineCount() > kLimit) memo_->deleteLine(kLimit);
-    });
-    action(*memo_);
+        if (talvo::testing::lineCount(memo_) > kLimit) model_->deleteLine(kLimit);
+    };
+    act(action);
     QCOMPARE(seen, countsSeen);
     QCOMPARE(memo_->toPlainText(), result);
-    QCOMPARE(memo_->lineCount(), kLimit);
+    QCOMPARE(talvo::testing::lineCount(memo_), kLimit);
     QCOMPARE(deepest, nesting);
 }
 
@@ -312,12 +345,13 @@ void MemoEditTest::clickSetsCaretLine_data() {
 void MemoEditTest::clickSetsCaretLine() {
     QFETCH(int, clickedLine);
     QFETCH(int, caretLine);
-    for (int i = 0; i < 6; ++i) memo_->addLine(QStringLiteral("%1 line").arg(i));
-    memo_->addLine(ascii(30) + " " + ascii(30, 'b'));  // lines 6 and 7
-    memo_->addLine(QStringLiteral("中文测试"));
-    memo_->addLine(QString());
-    memo_->addLine("last");
-    QCOMPARE(memo_->lineCount(), 11);
+    for (int i = 0; i < 6; ++i) model_->addLine(u16(QStringLiteral("%1 line").arg(i)));
+    model_->addLine(u16(ascii(30) + " " + ascii(30, 'b')));  // lines 6 and 7
+    model_->addLine(u"中文测试");
+    model_->addLine(u"");
+    model_->addLine(u"last");
+    changes_ = 0;
+    QCOMPARE(talvo::testing::lineCount(memo_), 11);
 
     // Right of line k's text; lines past the end lie below the last block.
     const int block = qMin(clickedLine, memo_->document()->blockCount() - 1);
@@ -326,13 +360,12 @@ void MemoEditTest::clickSetsCaretLine() {
     QVERIFY(memo_->viewport()->rect().contains(at));
 
     QSignalSpy clicked(memo_.get(), &MemoEdit::clicked);
-    QSignalSpy changed(memo_.get(), &MemoEdit::changed);
     QTest::mousePress(memo_->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(clicked.size(), 0);
     QTest::mouseRelease(memo_->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(memo_->caretLine(), caretLine);
-    QCOMPARE(changed.size(), 0);
+    QCOMPARE(changes_, 0);
 }
 
 // With a selection, the caret's line is where the selection ends, whichever way it was made.
@@ -355,15 +388,14 @@ void MemoEditTest::caretLineIsSelectionEnd() {
 // A key is announced when it is released; the change it makes comes when it is pressed.
 void MemoEditTest::keyReleaseIsReported() {
     QSignalSpy released(memo_.get(), &MemoEdit::keyReleased);
-    QSignalSpy changed(memo_.get(), &MemoEdit::changed);
     QTest::keyPress(memo_.get(), 'a');
-    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changes_, 1);
     QCOMPARE(released.size(), 0);
     QTest::keyRelease(memo_.get(), 'a');
     QCOMPARE(released.size(), 1);
     QTest::keyClick(memo_.get(), Qt::Key_Left);
     QCOMPARE(released.size(), 2);
-    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changes_, 1);
 }
 
 QTEST_MAIN(MemoEditTest)

@@ -3,9 +3,10 @@
 #include <QtTest>
 
 #include "ByteLimitedLineEdit.h"
-#include "Cp936.h"
 #include "FieldCoding.h"
+#include "FormControls.h"
 #include "MemoEdit.h"
+#include "QtCp936.h"
 
 namespace talvo {
 
@@ -15,7 +16,8 @@ class WidgetTextSweepTest : public QObject {
 private slots:
     void everyPairSurvivesTheBoxes() {
         ByteLimitedLineEdit nameBox(38);
-        MemoEdit memo(40);
+        MemoEdit memo;
+        form::Memo lines(memo, 40);
         long patterns = 0;
         QStringList failures;
         for (int pair = 0; pair < 0x10000; ++pair) {
@@ -29,15 +31,15 @@ private slots:
                 const std::string bytes = decodeField(field);
                 QString shown;
                 if (width == 38) {
-                    nameBox.setText(cp936::decode(bytes));
+                    nameBox.setText(testing::decodeCp936(bytes));
                     shown = nameBox.text();
                 } else {
-                    memo.clearLines();
-                    memo.addLine(cp936::decode(bytes));
-                    shown = memo.lineCount() == 1 ? memo.line(0) : QStringLiteral("<split>");
+                    lines.clear();
+                    lines.addLine(cp936::decode(bytes));
+                    shown = lines.lineCount() == 1 ? toQString(lines.line(0)) : QStringLiteral("<split>");
                 }
                 ++patterns;
-                if (cp936::encode(shown) != bytes && failures.size() < 10)
+                if (testing::encodeCp936(shown) != bytes && failures.size() < 10)
                     failures.append(QString::fromLatin1(QByteArray::fromStdString(field).toHex(' ')));
             }
         }
