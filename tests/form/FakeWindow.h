@@ -31,7 +31,6 @@ using namespace talvo::form;
 using test::fileHolds;
 using test::padded;
 using test::readWholeFile;
-using test::sameBytes;
 using test::ScratchDir;
 using test::spaces;
 using test::splice;

@@ -78,5 +78,15 @@ TEST_F(FormTest, LoadingIsOneMemoChangeAndClearingNone) {
     EXPECT_EQ(w.dialogs.boxes, std::vector<Box>{});
 }
 
+// The menu's two commands: the About box, and closing the window without a question.
+TEST(FormMenu, AboutAndExit) {
+    FakeWindow f;
+    f.form.aboutClick();
+    EXPECT_EQ(f.dialogs.take(), std::vector<Box>{informationBox(kAboutText)});
+    f.form.exitClick();
+    EXPECT_EQ(f.closed, 1);
+    EXPECT_EQ(f.dialogs.boxes, std::vector<Box>{});
+}
+
 }  // namespace
 }  // namespace talvo::formtest
