@@ -1,11 +1,12 @@
-# Only the plug-in core, the code page 936 text conversion, the image generator library and their
-# tests: standard C++, no Qt.
-# This is what scripts/windows-check.sh cross-builds for Windows and runs under Wine.
+# Only the parts in standard C++, without Qt: the plug-in core, the text conversion, the form's
+# rules, the image generator library and their tests. This is what scripts/windows-check.sh
+# cross-builds for Windows and runs under Wine.
 set(TALVO_GTEST_SOURCE_DIR "" CACHE PATH
     "Build GoogleTest from these sources (such as /usr/src/googletest) instead of using an installed one")
 
 add_subdirectory(src/plugin)
 add_subdirectory(src/text)
+add_subdirectory(src/form)
 add_subdirectory(tools/make-plugin-image)
 
 if(TALVO_BUILD_TESTS)
@@ -27,4 +28,5 @@ if(TALVO_BUILD_TESTS)
   include(GoogleTest)
   add_subdirectory(tests/plugin)
   add_subdirectory(tests/text)
+  add_subdirectory(tests/form)
 endif()

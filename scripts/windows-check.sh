@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks the plug-in core on Windows' own file API without a Windows machine: cross-compiles the
-# core, the text conversion, the image generator and their tests for 64-bit Windows with Debian's
-# MinGW-w64 (GoogleTest built from Debian's sources in /usr/src/googletest, no Qt), then runs the
-# tests under Wine. Installs what is missing first (with apt-get, through sudo when not root).
+# Checks the plug-in core on Windows' own file API, and the form's rules, without a Windows
+# machine: cross-compiles the parts in standard C++ (cmake/CoreOnly.cmake) and their tests for
+# 64-bit Windows with Debian's MinGW-w64 (GoogleTest built from Debian's sources in
+# /usr/src/googletest, no Qt), then runs the tests under Wine. Installs what is missing first
+# (with apt-get, through sudo when not root).
 #
 #   bash scripts/windows-check.sh [extra cmake arguments]
 #

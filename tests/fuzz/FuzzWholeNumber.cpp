@@ -3,27 +3,29 @@
 // parseWholeNumber agrees with a plain reference written here from the rule (leading spaces, an
 // optional sign, decimal digits, or hexadecimal digits after "$", "x" or "0x" in any case, within
 // the 32-bit range); toWholeNumber throws ConversionError exactly where parseWholeNumber fails.
-// Every 32-bit number written by QString::number, in decimal or in any hexadecimal form, converts
-// back to itself.
+// Every 32-bit number written in decimal, or in any hexadecimal form, converts back to itself.
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include <QString>
-
 #include "FuzzCheck.h"
+#include "Text.h"
 #include "WholeNumber.h"
+
+using talvo::form::Text;
 
 namespace {
 
-std::optional<std::int32_t> reference(const QString& text) {
+std::optional<std::int32_t> reference(const Text& text) {
     std::string s;
-    for (const QChar c : text) {
-        if (c.unicode() > 0x7F) return std::nullopt;  // only ASCII signs and digits count
-        s.push_back(static_cast<char>(c.unicode()));
+    for (const char16_t c : text) {
+        if (c > 0x7F) return std::nullopt;  // only ASCII signs and digits count
+        s.push_back(static_cast<char>(c));
     }
     s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
 
@@ -55,33 +57,42 @@ std::optional<std::int32_t> reference(const QString& text) {
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-void checkText(const QString& text) {
-    const std::optional<std::int32_t> parsed = talvo::parseWholeNumber(text);
+void checkText(const Text& text) {
+    const std::optional<std::int32_t> parsed = talvo::form::parseWholeNumber(text);
     FUZZ_CHECK(parsed == reference(text));
 
     bool threw = false;
     try {
-        FUZZ_CHECK(talvo::toWholeNumber(text) == parsed);
-    } catch (const talvo::ConversionError& error) {
+        FUZZ_CHECK(talvo::form::toWholeNumber(text) == parsed);
+    } catch (const talvo::form::ConversionError& error) {
         threw = true;
-        FUZZ_CHECK(error.what()[0] != '\0');
+        // The text names the offending text as it was.
+        FUZZ_CHECK(error.text() == u"'" + text + u"' is not a valid integer value");
     }
     FUZZ_CHECK(threw == !parsed.has_value());
 }
 
+// ASCII as text.
+Text ascii(const std::string& s) { return Text(s.begin(), s.end()); }
+
 void checkRoundTrip(std::int32_t v, std::uint8_t form) {
-    FUZZ_CHECK(talvo::parseWholeNumber(QString::number(v)) == v);
-    FUZZ_CHECK(talvo::parseWholeNumber(QStringLiteral("   ") + QString::number(v)) == v);
-    if (v >= 0) FUZZ_CHECK(talvo::parseWholeNumber(QStringLiteral("+") + QString::number(v)) == v);
+    const Text decimal = talvo::form::decimal(v);
+    FUZZ_CHECK(talvo::form::parseWholeNumber(decimal) == v);
+    FUZZ_CHECK(talvo::form::parseWholeNumber(u"   " + decimal) == v);
+    if (v >= 0) FUZZ_CHECK(talvo::form::parseWholeNumber(u"+" + decimal) == v);
 
     static const char* const prefixes[] = {"$", "x", "X", "0x", "0X"};
     const std::int64_t magnitude = v < 0 ? -static_cast<std::int64_t>(v) : v;
-    QString digits = QString::number(magnitude, 16);
-    if (form & 8) digits = digits.toUpper();
-    QString written = QString(static_cast<qsizetype>(form >> 4), u' ');
-    if (v < 0) written += u'-';
-    written += QLatin1String(prefixes[(form & 7) % 5]) + digits;
-    FUZZ_CHECK(talvo::parseWholeNumber(written) == v);
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, 16).ptr;
+    std::string digits(buffer, end);
+    if (form & 8)
+        std::transform(digits.begin(), digits.end(), digits.begin(),
+                       [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    std::string written(static_cast<std::size_t>(form >> 4), ' ');
+    if (v < 0) written += '-';
+    written += prefixes[(form & 7) % 5] + digits;
+    FUZZ_CHECK(talvo::form::parseWholeNumber(ascii(written)) == v);
 }
 
 }  // namespace
@@ -89,15 +100,16 @@ void checkRoundTrip(std::int32_t v, std::uint8_t form) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     // The first byte picks how the rest becomes text: Latin-1, UTF-8 or raw UTF-16.
-    const char* rest = reinterpret_cast<const char*>(data + 1);
-    const auto restSize = static_cast<qsizetype>(size - 1);
-    QString text;
+    const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    Text text;
     switch (data[0] % 3) {
-    case 0: text = QString::fromLatin1(rest, restSize); break;
-    case 1: text = QString::fromUtf8(rest, restSize); break;
+    case 0:
+        for (const char c : rest) text.push_back(static_cast<unsigned char>(c));
+        break;
+    case 1: text = talvo::form::fromUtf8(rest); break;
     default:
-        for (qsizetype i = 0; i + 1 < restSize; i += 2)
-            text.append(QChar(static_cast<char16_t>(data[1 + i] | data[2 + i] << 8)));
+        for (std::size_t i = 0; i + 1 < rest.size(); i += 2)
+            text.push_back(static_cast<char16_t>(data[1 + i] | data[2 + i] << 8));
     }
     checkText(text);
 

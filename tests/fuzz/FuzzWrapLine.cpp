@@ -1,16 +1,22 @@
-// Memo line wrapping on arbitrary text and widths.
+// Memo line wrapping and the tidying of an edited line, on arbitrary text and widths.
 //
-// The pieces join back to the line, every piece holds at most `width` bytes of code page 936
-// (for any width of 2 or more, so that a double-byte character always fits), and a line that
-// fits comes back alone. Each piece but the last is cut where the rule says: after the last
+// wrapLine: the pieces join back to the line, every piece holds at most `width` bytes of code
+// page 936 (for any width of 2 or more, so that a double-byte character always fits), and a line
+// that fits comes back alone. Each piece but the last is cut where the rule says: after the last
 // space within the longest prefix that fits, or else at the end of that prefix (at least one
 // character).
+//
+// tidyLine: the amendments are in ascending order and do not overlap; they take out only
+// characters code page 936 cannot hold and spaces at the end, and put in only line breaks. The
+// amended line is the line without its unencodable characters and without as few end spaces as
+// bring it within `width` bytes, broken into exactly the pieces wrapLine gives for it; so when it
+// breaks at all, its last piece is never spaces only.
 
 #include <cstddef>
 #include <cstdint>
-
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "Cp936.h"
 #include "FuzzCheck.h"
@@ -18,37 +24,75 @@
 #include "PluginLayout.h"
 
 namespace cp936 = talvo::cp936;
+using talvo::form::Text;
+using talvo::form::TextView;
 
 namespace {
 
-void checkWrap(const QString& line, int width) {
-    const QStringList pieces = talvo::wrapLine(line, width);
-    FUZZ_CHECK(!pieces.isEmpty());
-    FUZZ_CHECK(pieces.join(QString()) == line);
+void checkWrap(const Text& line, int width) {
+    const std::vector<Text> pieces = talvo::form::wrapLine(line, width);
+    FUZZ_CHECK(!pieces.empty());
+    Text joined;
+    for (const Text& piece : pieces) joined += piece;
+    FUZZ_CHECK(joined == line);
     if (cp936::byteLength(line) <= width) FUZZ_CHECK(pieces.size() == 1);
 
-    QString rest = line;
-    for (qsizetype n = 0; n < pieces.size(); ++n) {
-        const QString& piece = pieces[n];
+    TextView rest = line;
+    for (std::size_t n = 0; n < pieces.size(); ++n) {
+        const Text& piece = pieces[n];
         FUZZ_CHECK(cp936::byteLength(piece) <= width);
-        FUZZ_CHECK(rest.startsWith(piece));
+        FUZZ_CHECK(rest.substr(0, piece.size()) == piece);
         if (n + 1 < pieces.size()) {
-            FUZZ_CHECK(!piece.isEmpty());
+            FUZZ_CHECK(!piece.empty());
             FUZZ_CHECK(cp936::byteLength(rest) > width);
             // The longest prefix of what is left that still fits.
-            qsizetype fits = 0;
+            std::size_t fits = 0;
             for (int bytes = 0; fits < rest.size(); ++fits) {
                 bytes += cp936::encodedLength(rest[fits]);
                 if (bytes > width) break;
             }
-            const qsizetype lastSpace = rest.left(fits).lastIndexOf(u' ');
-            const qsizetype cut = lastSpace >= 0 ? lastSpace + 1 : (fits > 0 ? fits : 1);
+            const std::size_t lastSpace = rest.substr(0, fits).rfind(u' ');
+            const std::size_t cut = lastSpace != TextView::npos ? lastSpace + 1 : (fits > 0 ? fits : 1);
             FUZZ_CHECK(piece.size() == cut);
         } else {
             FUZZ_CHECK(piece == rest);
         }
-        rest.remove(0, piece.size());
+        rest.remove_prefix(piece.size());
     }
+}
+
+void checkTidy(const Text& line, int width) {
+    const std::vector<talvo::form::LineAmendment> amendments = talvo::form::tidyLine(line, width);
+    std::size_t from = 0;  // where the next amendment may start
+    for (const talvo::form::LineAmendment& a : amendments) {
+        FUZZ_CHECK(a.column >= from && a.column + a.removed <= line.size());
+        FUZZ_CHECK(a.removed > 0 ? a.inserted.empty() : a.inserted == u"\n");
+        from = a.column + a.removed + (a.removed == 0 ? 1 : 0);
+    }
+
+    // The amended line, from the last amendment back; its pieces, and the text without the breaks.
+    Text amended = line;
+    for (auto a = amendments.rbegin(); a != amendments.rend(); ++a) amended.replace(a->column, a->removed, a->inserted);
+    std::vector<Text> pieces(1);
+    for (const char16_t c : amended) {
+        if (c == u'\n') pieces.emplace_back();
+        else pieces.back() += c;
+    }
+    Text kept;
+    for (const Text& piece : pieces) kept += piece;
+
+    Text encodable;
+    for (const char16_t c : line)
+        if (cp936::encodedLength(c) != 0) encodable += c;
+    // What was dropped of the encodable text is end spaces, and no more than needed.
+    FUZZ_CHECK(encodable.substr(0, kept.size()) == kept);
+    const std::size_t dropped = encodable.size() - kept.size();
+    FUZZ_CHECK(encodable.find_first_not_of(u' ', kept.size()) == Text::npos);
+    if (dropped > 0) FUZZ_CHECK(cp936::byteLength(kept) + 1 > width);
+    if (!kept.empty() && kept.back() == u' ') FUZZ_CHECK(cp936::byteLength(kept) <= width);
+
+    FUZZ_CHECK(pieces == talvo::form::wrapLine(kept, width));
+    if (pieces.size() > 1) FUZZ_CHECK(pieces.back().find_first_not_of(u' ') != Text::npos);
 }
 
 }  // namespace
@@ -58,14 +102,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first byte picks the width (its low bits) and how the rest becomes text: code page 936
     // bytes as the window decodes them from the file, or raw UTF-16 as typed or pasted.
     const int width = (data[0] & 0x7F) % 79 + 2;
-    QString line;
+    Text line;
     if (data[0] & 0x80) {
-        for (std::size_t i = 1; i + 1 < size; i += 2)
-            line.append(QChar(static_cast<char16_t>(data[i] | data[i + 1] << 8)));
+        for (std::size_t i = 1; i + 1 < size; i += 2) line.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
     } else {
         line = cp936::decode(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     }
     checkWrap(line, width);
-    if (width != talvo::kLineWidth) checkWrap(line, talvo::kLineWidth);
+    checkTidy(line, width);
+    if (width != talvo::kLineWidth) {
+        checkWrap(line, talvo::kLineWidth);
+        checkTidy(line, talvo::kLineWidth);
+    }
     return 0;
 }

@@ -1,0 +1,212 @@
+// The memo's limit and position line, the user's memo edits, and which clicks and access keys
+// reach a handler.
+#include "FakeWindow.h"
+
+namespace talvo::formtest {
+namespace {
+
+struct LimitCase {
+    const char* name;
+    int lines;
+    int messages;
+};
+
+// Up to four lines too many are reported and removed one by one; a larger excess is cut at once
+// after a single message. Either way the first 396 lines stay.
+TEST(FormMemoLimit, AtMost396Lines) {
+    const std::vector<LimitCase> rows = {
+        {"396 lines", 396, 0},
+        {"397 lines", 397, 1},
+        {"398 lines", 398, 2},
+        {"400 lines", 400, 4},
+        {"401 lines: cut at once", 401, 1},
+        {"1000 lines: cut at once", 1000, 1},
+    };
+    for (const LimitCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeWindow f;
+        f.pasteMemo(ControlId::NRtxt, numbered(u"line ", row.lines));
+        EXPECT_EQ(f.dialogs.boxes, std::vector<Box>(static_cast<std::size_t>(row.messages), informationBox(kAtMost396Lines)));
+        EXPECT_EQ(f.NRtxt.counted(), numbered(u"line ", std::min(row.lines, 396)));
+    }
+}
+
+// With 396 lines and the caret on the empty line after them, the first character typed there is
+// refused with one message.
+TEST(FormMemoLimit, TypingAfter396LinesIsRefusedOnce) {
+    FakeWindow f;
+    f.pasteMemo(ControlId::NRtxt, numbered(u"line ", 396));
+    f.typeInMemo(ControlId::NRtxt, {396, 0}, u"x");
+    EXPECT_EQ(f.dialogs.boxes, std::vector<Box>{informationBox(kAtMost396Lines)});
+    EXPECT_EQ(f.NRtxt.counted(), numbered(u"line ", 396));
+    EXPECT_EQ(f.NRtxt.lines.back(), u"");
+}
+
+// A page count byte above 99 was never written by this tool: 99 pages are loaded, and the excess
+// is reported once.
+TEST_F(FormTest, APageCountAbove99LoadsFirst396LinesWithOneMessage) {
+    Bytes image = imagegen::makeImage(standardContent());
+    splice(image, slotAt(1), byte(100));
+    path = plugin(image);
+    w.choose(path);
+    EXPECT_EQ(w.dialogs.boxes, std::vector<Box>{informationBox(kAtMost396Lines)});
+    const std::vector<Text> memo = w.NRtxt.counted();
+    ASSERT_EQ(memo.size(), 396u);
+    EXPECT_EQ(std::vector<Text>(memo.begin(), memo.begin() + 8), asLoaded(kLines1));
+}
+
+struct PositionCase {
+    const char* name;
+    int lines;
+    int caret;
+    Text djhtxt;
+    Text caption;
+};
+
+// A click and a key release in the memo refresh the position line.
+TEST(FormMemoPosition, PositionLine) {
+    const std::vector<PositionCase> rows = {
+        {"caret on line 3 of 20", 20, 2, u"5", u"当前行3 (当前为5项目 总20行 共2页)"},
+        {"12 lines: one screen", 12, 0, u"1", u"当前行1 (当前为1项目 总12行 共1页)"},
+        {"13 lines: two screens", 13, 12, u"47", u"当前行13 (当前为47项目 总13行 共2页)"},
+        {"no lines", 0, 0, u"0", u"当前行1 (当前为0项目 总0行 共0页)"},
+    };
+    for (const PositionCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeWindow f;
+        f.NRtxt.lines = numbered(u"l", row.lines);
+        f.NRtxt.lines.emplace_back();
+        f.NRtxt.caret = row.caret;
+        f.djhtxt.shown = row.djhtxt;
+        f.click(ControlId::NRtxt);
+        EXPECT_EQ(f.xianshi.caption, row.caption);
+        f.xianshi.caption.clear();
+        f.form.keyReleased(ControlId::NRtxt);
+        EXPECT_EQ(f.xianshi.caption, row.caption);
+    }
+}
+
+struct EditCase {
+    const char* name;
+    std::vector<Text> held;
+    TextPosition at;
+    Text typed;
+    std::vector<Text> after;
+    int amendments;
+};
+
+// A line the user's edit took past 40 bytes is amended as part of that edit: overflowing end
+// spaces dropped (padding never becomes a line), text wrapped, unencodable characters taken out.
+TEST(FormMemoEdit, TheUsersEditIsAmendedAsPartOfIt) {
+    const Text padded = u"abc" + Text(37, u' ');  // a line as loaded: padded to 40 bytes
+    const Text full(40, u'a');
+    const std::vector<EditCase> rows = {
+        {"a character typed into a padded line: one end space dropped, no break",
+         {padded, u""}, {0, 2}, u"X", {u"abXc" + Text(36, u' '), u""}, 1},
+        {"a Chinese character typed into a padded line: two end spaces dropped",
+         {padded, u""}, {0, 1}, u"中", {u"a中bc" + Text(35, u' '), u""}, 1},
+        {"forty characters pasted into a padded line: the padding goes, the text wraps",
+         {padded, u""}, {0, 3}, Text(40, u'x'), {u"abc" + Text(37, u'x'), u"xxx", u""}, 2},
+        {"a character typed at the end of a full line wraps it", {full, u""}, {0, 40}, u"b", {full, u"b", u""}, 1},
+        {"a pasted long line among others: wrapped, its padding dropped",
+         {padded, u""}, {0, 3}, u"X\n" + Text(41, u'y'), {u"abcX", Text(40, u'y'), u"y", u""}, 2},
+        {"an unencodable character is taken out again", {u"ab", u""}, {0, 1}, u"\U0001F600", {u"ab", u""}, 1},
+        {"a valid edit is left alone", {padded, u""}, {0, 40}, u"\n", {padded, u"", u""}, 0},
+    };
+    for (const EditCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeWindow f;
+        f.NRtxt.lines = row.held;
+        f.typeInMemo(ControlId::NRtxt, row.at, row.typed);
+        EXPECT_EQ(f.NRtxt.lines, row.after);
+        EXPECT_EQ(f.NRtxt.amendments(), row.amendments);
+        EXPECT_EQ(f.NRtxt.edits.size(), static_cast<std::size_t>(row.amendments));  // and none of the form's own
+        EXPECT_EQ(f.xianshi.captions, 1);  // the change handler ran once
+    }
+}
+
+// What a click may change: every box, list and caption, the selections, the dialogs and the file.
+struct Snapshot {
+    std::vector<Text> texts;
+    std::vector<std::size_t> counts;
+    Bytes file;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+Snapshot snapshot(const FakeWindow& f, const std::string& path) {
+    Snapshot s;
+    for (const FakeLineBox* box : {&f.filetxt, &f.ntrusrtxt, &f.titleTxt, &f.gameNumTxt, &f.djhtxt, &f.gameNameTxt}) {
+        s.texts.push_back(box->shown);
+        s.counts.push_back(static_cast<std::size_t>(box->selectAlls));
+    }
+    for (const FakeMemo* memo : {&f.xiangmuTxt, &f.NRtxt}) {
+        s.texts.insert(s.texts.end(), memo->lines.begin(), memo->lines.end());
+        s.counts.push_back(memo->edits.size());
+        s.counts.push_back(static_cast<std::size_t>(memo->clears));
+    }
+    s.texts.push_back(f.xianshi.caption);
+    s.counts.push_back(static_cast<std::size_t>(f.xianshi.captions));
+    s.counts.push_back(f.dialogs.asked.size());
+    s.counts.push_back(f.dialogs.boxes.size());
+    s.file = readWholeFile(path);
+    return s;
+}
+
+// Only the left button's click reaches a handler.
+TEST_F(FormTest, OnlyTheLeftButtonClicks) {
+    for (const ControlId id : {ControlId::filebut, ControlId::xiangmuTxt, ControlId::usrbut, ControlId::usrclear,
+                               ControlId::shuaxinMainBut, ControlId::gameNumTxt, ControlId::listNumbut, ControlId::djhtxt,
+                               ControlId::xiangmuBut, ControlId::NRtxt, ControlId::memoBut, ControlId::memoCleanBut}) {
+        SCOPED_TRACE(controlSpec(id).name);
+        FakeWindow f;
+        chooseStandard(f);
+        // Where a left click shows: another list line, another memo line, a count to list.
+        f.xiangmuTxt.caret = 1;
+        f.NRtxt.caret = 2;
+        f.gameNumTxt.shown = u"2";
+        const Snapshot before = snapshot(f, path);
+        f.click(id, MouseButton::Right);
+        f.click(id, MouseButton::Middle);
+        EXPECT_TRUE(snapshot(f, path) == before);
+        f.click(id, MouseButton::Left);
+        EXPECT_FALSE(snapshot(f, path) == before);
+    }
+}
+
+// Before a plug-in is chosen the controls disabled at start take no clicks.
+TEST(FormClicks, DisabledControlsTakeNoClicks) {
+    for (const ControlId id : {ControlId::xiangmuTxt, ControlId::usrbut, ControlId::gameNumTxt, ControlId::listNumbut,
+                               ControlId::djhtxt, ControlId::xiangmuBut, ControlId::memoBut}) {
+        SCOPED_TRACE(controlSpec(id).name);
+        FakeWindow f;
+        f.xiangmuTxt.caret = 1;
+        const Snapshot before = snapshot(f, "");
+        f.click(id);
+        EXPECT_TRUE(snapshot(f, "") == before);
+    }
+}
+
+// Alt+M belongs to Refresh and to the memo's write button; it clicks the first of them that is
+// enabled, Refresh, also once the write button is enabled.
+TEST_F(FormTest, AccessKeyMClicksRefresh) {
+    // Before a plug-in is chosen Refresh fails on the empty path; the list stays. A letter whose
+    // only button is disabled clicks nothing.
+    EXPECT_FALSE(w.form.accessKey(u'U'));
+    EXPECT_EQ(w.dialogs.boxes, std::vector<Box>{});
+    EXPECT_TRUE(w.form.accessKey(u'M'));
+    ASSERT_EQ(w.dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(w.dialogs.take()[0].error);
+    EXPECT_EQ(w.xiangmuTxt.counted(), std::vector<Text>(kProjectListFirstLines.begin(), kProjectListFirstLines.end()));
+
+    const Bytes image = chooseStandard();
+    w.gameNumTxt.shown = u"2";
+    EXPECT_TRUE(w.form.accessKey(u'm'));
+    EXPECT_EQ(w.xiangmuTxt.counted(), shownNames({kName1, kName2}));
+    EXPECT_EQ(w.dialogs.boxes, std::vector<Box>{});
+    EXPECT_TRUE(fileHolds(path, image));
+
+    EXPECT_FALSE(w.form.accessKey(u'Z'));
+}
+
+}  // namespace
+}  // namespace talvo::formtest

@@ -1,0 +1,168 @@
+// The writes: each leaves the file exactly as the original image with the expected fields
+// spliced in, and shows the boxes it must; a failure ends the command with its error box.
+#include <filesystem>
+#include <functional>
+
+#include "FakeWindow.h"
+
+namespace talvo::formtest {
+namespace {
+
+using Splices = std::vector<std::pair<std::int64_t, Bytes>>;
+
+struct WriteCase {
+    const char* name;
+    std::function<void(FakeWindow&)> act;
+    Splices splices;
+    std::vector<Box> boxes;
+    std::function<void(const FakeWindow&)> check = [](const FakeWindow&) {};
+};
+
+const std::vector<Text> kFive = {u"one", u"two", u"中文测试中文测试中文测试中文测试中文测试", u"", u"five  "};
+const std::vector<Text> kEight = numbered(u"line ", 8);
+
+class FormWriteTest : public FormTest {
+protected:
+    void run(const std::vector<WriteCase>& rows) {
+        for (const WriteCase& row : rows) {
+            SCOPED_TRACE(row.name);
+            FakeWindow f;
+            Bytes expected = chooseStandard(f);
+            row.act(f);
+            for (const auto& [offset, bytes] : row.splices) splice(expected, offset, bytes);
+            EXPECT_TRUE(fileHolds(path, expected));
+            EXPECT_EQ(f.dialogs.boxes, row.boxes);
+            row.check(f);
+        }
+    }
+};
+
+const Box kDone = informationBox(kWriteDone);
+
+TEST_F(FormWriteTest, MenuTextsAndCount) {
+    run({
+        {"suffix", [](FakeWindow& f) { f.type(ControlId::ntrusrtxt, u"ABC"); f.click(ControlId::usrbut); },
+         {{kSuffixAt, padded("ABC", 28)}}, {kDone}},
+        {"empty suffix: a byte more on each side, no message",
+         [](FakeWindow& f) { f.click(ControlId::usrclear); f.click(ControlId::usrbut); },
+         {{kSuffixWindowAt, spaces(30)}}, {}},
+        {"blank suffix: blanked, then written",
+         [](FakeWindow& f) { f.type(ControlId::ntrusrtxt, u"  "); f.click(ControlId::usrbut); },
+         {{kSuffixWindowAt, spaces(30)}}, {kDone}},
+        {"no plug-in shown: refused",
+         [](FakeWindow& f) { f.filetxt.shown.clear(); f.click(ControlId::usrbut); },
+         {}, {informationBox(kChoosePluginFirst)}},
+        {"title and count",
+         [](FakeWindow& f) {
+             f.type(ControlId::titleTxt, u"新标题");
+             f.type(ControlId::gameNumTxt, u"47");
+             f.click(ControlId::listNumbut);
+         },
+         {{kTitleAt, padded(gbk(u"新标题"), 26)}, {kCountAt, byte(0x2F)}}, {kDone}},
+        {"empty title: a byte more on each side, then the count",
+         [](FakeWindow& f) {
+             f.type(ControlId::titleTxt, u"");
+             f.type(ControlId::gameNumTxt, u"$A");
+             f.click(ControlId::listNumbut);
+         },
+         {{kTitleWindowAt, spaces(28)}, {kCountAt, byte(10)}}, {kDone}},
+        {"count 0", [](FakeWindow& f) { f.type(ControlId::gameNumTxt, u"0"); f.click(ControlId::listNumbut); },
+         {{kCountAt, byte(0)}}, {kDone}},
+        {"negative count: refused",
+         [](FakeWindow& f) { f.type(ControlId::gameNumTxt, u"-1"); f.click(ControlId::listNumbut); },
+         {}, {informationBox(kNegativeCount)}},
+    });
+}
+
+TEST_F(FormWriteTest, ProjectNameAndMemo) {
+    run({
+        {"name, and the list reread",
+         [](FakeWindow& f) {
+             f.type(ControlId::djhtxt, u"3");
+             f.type(ControlId::gameNameTxt, u"ABC");
+             f.click(ControlId::xiangmuBut);
+         },
+         {{nameAt(3), padded("ABC", 38)}}, {kDone},
+         [](const FakeWindow& f) { EXPECT_EQ(f.xiangmuTxt.counted(), shownNames({kName1, kName2, u"ABC"})); }},
+        {"blank name: refused",
+         [](FakeWindow& f) { f.type(ControlId::gameNameTxt, u"   "); f.click(ControlId::xiangmuBut); },
+         {}, {informationBox(kNameMustNotBeBlank)}},
+        {"name for index 48: refused",
+         [](FakeWindow& f) {
+             f.type(ControlId::gameNumTxt, u"47");
+             f.type(ControlId::djhtxt, u"48");
+             f.type(ControlId::gameNameTxt, u"ABC");
+             f.click(ControlId::xiangmuBut);
+         },
+         {}, {informationBox(kAtMost47Projects), informationBox(kIndexOutsideSlots)}},
+        {"memo of 5 lines: squared off to 2 pages",
+         [](FakeWindow& f) { f.pasteMemo(ControlId::NRtxt, kFive); f.click(ControlId::memoBut); },
+         {{slotAt(1), byte(2)}, {pageAt(1, 1), pageOf(kFive, 1)}, {pageAt(1, 2), pageOf(kFive, 2)}}, {kDone},
+         [](const FakeWindow& f) {
+             std::vector<Text> squared = kFive;
+             squared.resize(8);
+             EXPECT_EQ(f.NRtxt.counted(), squared);
+         }},
+        {"memo of 8 lines for project 2",
+         [](FakeWindow& f) {
+             f.type(ControlId::djhtxt, u"2");
+             f.pasteMemo(ControlId::NRtxt, kEight);
+             f.click(ControlId::memoBut);
+         },
+         {{slotAt(2), byte(2)}, {pageAt(2, 1), pageOf(kEight, 1)}, {pageAt(2, 2), pageOf(kEight, 2)}}, {kDone},
+         [](const FakeWindow& f) { EXPECT_EQ(f.NRtxt.counted(), kEight); }},
+        {"a pasted line of 45 bytes is written as the two lines it became",
+         [](FakeWindow& f) { f.pasteMemo(ControlId::NRtxt, {Text(45, u'w')}); f.click(ControlId::memoBut); },
+         {{slotAt(1), byte(1)}, {pageAt(1, 1), pageOf({Text(40, u'w'), Text(5, u'w')}, 1)}}, {kDone}},
+        {"empty memo: page count 0 and no page",
+         [](FakeWindow& f) { f.click(ControlId::memoCleanBut); f.click(ControlId::memoBut); },
+         {{slotAt(1), byte(0)}}, {kDone}},
+        {"memo for index 0: refused",
+         [](FakeWindow& f) { f.type(ControlId::djhtxt, u"0"); f.click(ControlId::memoBut); },
+         {}, {informationBox(kIndexOutsideSlots)}},
+    });
+}
+
+// A failure ends the command with the error text and a full stop; what was written before stays,
+// and no completion message follows.
+TEST_F(FormWriteTest, FailuresEndTheCommand) {
+    run({
+        {"count not a number: the title is written, the count not",
+         [](FakeWindow& f) {
+             f.type(ControlId::titleTxt, u"T2");
+             f.gameNumTxt.shown = u"ab";
+             f.click(ControlId::listNumbut);
+         },
+         {{kTitleAt, padded("T2", 26)}}, {errorBox(u"'ab' is not a valid integer value.")}},
+        {"count not a number in the name command: the name is written, the list kept",
+         [](FakeWindow& f) {
+             f.type(ControlId::gameNameTxt, u"ABC");
+             f.gameNumTxt.shown = u"x";
+             f.click(ControlId::xiangmuBut);
+         },
+         {{nameAt(1), padded("ABC", 38)}}, {errorBox(u"'x' is not a valid integer value.")},
+         [](const FakeWindow& f) { EXPECT_EQ(f.xiangmuTxt.counted(), shownNames({kName1, kName2, kName3})); }},
+        {"index not a number in the memo command: nothing written",
+         [](FakeWindow& f) {
+             f.djhtxt.shown = u"q";
+             f.click(ControlId::memoBut);
+         },
+         {}, {errorBox(u"'q' is not a valid integer value.")}},
+    });
+}
+
+// Every write to a plug-in that has gone is reported with the system's text and a full stop.
+TEST_F(FormTest, WritesToAMissingFileAreReported) {
+    for (const ControlId button : {ControlId::usrbut, ControlId::listNumbut, ControlId::xiangmuBut, ControlId::memoBut}) {
+        SCOPED_TRACE(controlSpec(button).name);
+        FakeWindow f;
+        chooseStandard(f);
+        std::filesystem::remove(path);
+        f.click(button);
+        EXPECT_EQ(f.dialogs.boxes, std::vector<Box>{errorBox(u"File not found.")});
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
+}  // namespace
+}  // namespace talvo::formtest
