@@ -27,10 +27,27 @@ QString cjkFamily() {
     return family;
 }
 
+// The families after the CJK one: a font with the Control Pictures signs (U+2401..U+241F,
+// U+2421) and the Braille patterns (U+2800 + byte) that the texts use for stray bytes. Without
+// it each such sign is either an empty box or, when some font has it, found only by trying
+// the installed fonts one by one each time the text is laid out. Unifont has both; its Braille
+// signs are half as wide as a CJK character, so that a line of invalid bytes fits the memo as a
+// line of Latin letters does (its control signs are as wide as a CJK character).
+QStringList signFamilies() {
+    static const QStringList families = [] {
+        QStringList found;
+        const QStringList installed = QFontDatabase::families();
+        if (installed.contains(QStringLiteral("Unifont"))) found << QStringLiteral("Unifont");
+        return found;
+    }();
+    return families;
+}
+
 }  // namespace
 
 QFont memoFont(int pixels) {
     QFont font(cjkFamily());
+    font.setFamilies(QStringList{cjkFamily()} + signFamilies());
     font.setPixelSize(pixels);
     return font;
 }
@@ -41,7 +58,7 @@ QFont windowFont() {
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     // The captions are Chinese: with the Chinese family next in line their characters are found
     // at once, not by trying installed fonts one by one each time a caption is laid out.
-    font.setFamilies({font.family(), cjkFamily()});
+    font.setFamilies(QStringList{font.family(), cjkFamily()} + signFamilies());
     font.setPixelSize(11);
     return font;
 }

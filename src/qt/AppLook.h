@@ -9,10 +9,12 @@ class QWidget;
 
 namespace talvo {
 
-// NSimSun where the system has it, else a monospaced CJK font it has, at `pixels` high.
+// NSimSun where the system has it, else a monospaced CJK font it has, at `pixels` high, then
+// a font with the signs that stand for stray bytes (control and invalid bytes), which CJK fonts
+// lack.
 QFont memoFont(int pixels);
 // The window's own font: MS Sans Serif where present, else the system's, 11 pixels high, with
-// the memo's CJK family for the characters it lacks.
+// the memo's families next for the characters it lacks.
 QFont windowFont();
 // Paints a box's background in the palette's menu colour (its window colour here), so that a
 // dark palette stays legible.
