@@ -1,12 +1,16 @@
 #include "AppLook.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QStyle>
 #include <QWidget>
+#include <qdrawutil.h>
 
 namespace talvo {
 namespace {
@@ -68,6 +72,43 @@ void useMenuColour(QWidget* widget) {
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
     widget->setPalette(palette);
+}
+
+namespace {
+
+// Qt's own styles (Fusion) put the caption above the frame and start the frame below it; the
+// window's places assume the Windows way, drawn here whatever the style.
+class EdgeCaptionGroupBox final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetrics metrics = fontMetrics();
+        // The caption's ink starts a pixel below the box's top, whatever the font's leading (CJK
+        // fonts have much), and the frame's top line runs level with the ink's middle.
+        const QRect ink = metrics.tightBoundingRect(title().isEmpty() ? QStringLiteral("0") : title());
+        const int baseline = 1 - ink.top();
+        const int lineTop = ink.height() / 2;
+        // 8 pixels in from the left edge, with the caption's own spaces around its words.
+        const QRect caption(8, baseline - metrics.ascent(), metrics.horizontalAdvance(title()),
+                            metrics.height());
+        painter.save();
+        if (!title().isEmpty()) painter.setClipRegion(QRegion(rect()).subtracted(caption));
+        // An etched frame: a shadow line with a light line beside it.
+        qDrawShadeRect(&painter, QRect(0, lineTop, width(), height() - lineTop), palette(),
+                       true, 1, 0);
+        painter.restore();
+        style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
+                              palette(), isEnabled(), title(), QPalette::WindowText);
+    }
+};
+
+}  // namespace
+
+QGroupBox* newGroupBox(const QString& caption, QWidget* parent) {
+    return new EdgeCaptionGroupBox(caption, parent);
 }
 
 namespace {

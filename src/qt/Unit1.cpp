@@ -57,9 +57,7 @@ W* place(W* widget, const char* name, const QRect& rect, int fontPixels) {
 
 QGroupBox* groupBox(QWidget* parent, const char* name, const QString& caption, const QRect& rect,
                     int fontPixels) {
-    auto* box = place(new QGroupBox(caption, parent), name, rect, fontPixels);
-    box->setFlat(true);
-    return box;
+    return place(newGroupBox(caption, parent), name, rect, fontPixels);
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& rect,
