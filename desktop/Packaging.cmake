@@ -33,10 +33,10 @@ Each group of settings is written back into the chosen file in place, as code
 page 936 (GBK) text, changing only the bytes of that setting.")
 # dpkg-shlibdeps adds the libraries the program links (libc6, libstdc++6, Qt...) with the
 # versions their symbols need. Listed here: Qt 6.4, the least Qt it is built for (CPack appends
-# the found ones, so a Qt library may show twice, the stricter bound first), and a CJK font so
-# that the Chinese texts never show as boxes.
+# the found ones, so a Qt library may show twice, the stricter bound first), a CJK font so that
+# the Chinese texts never show as boxes, and a font with the signs shown for stray bytes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), \
+libqt6core6 (>= 6.4), fonts-noto-cjk, fonts-unifont")
 
 include(CPack)

@@ -1,12 +1,16 @@
 #include "AppLook.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QStyle>
 #include <QWidget>
+#include <qdrawutil.h>
 
 namespace talvo {
 namespace {
@@ -27,10 +31,27 @@ QString cjkFamily() {
     return family;
 }
 
+// The families after the CJK one: a font with the Control Pictures signs (U+2401..U+241F,
+// U+2421) and the Braille patterns (U+2800 + byte) that the texts use for stray bytes. Without
+// it each such sign is either an empty box or, when some font has it, found only by trying
+// the installed fonts one by one each time the text is laid out. Unifont has both; its Braille
+// signs are half as wide as a CJK character, so that a line of invalid bytes fits the memo as a
+// line of Latin letters does (its control signs are as wide as a CJK character).
+QStringList signFamilies() {
+    static const QStringList families = [] {
+        QStringList found;
+        const QStringList installed = QFontDatabase::families();
+        if (installed.contains(QStringLiteral("Unifont"))) found << QStringLiteral("Unifont");
+        return found;
+    }();
+    return families;
+}
+
 }  // namespace
 
 QFont memoFont(int pixels) {
     QFont font(cjkFamily());
+    font.setFamilies(QStringList{cjkFamily()} + signFamilies());
     font.setPixelSize(pixels);
     return font;
 }
@@ -41,7 +62,7 @@ QFont windowFont() {
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     // The captions are Chinese: with the Chinese family next in line their characters are found
     // at once, not by trying installed fonts one by one each time a caption is laid out.
-    font.setFamilies({font.family(), cjkFamily()});
+    font.setFamilies(QStringList{font.family(), cjkFamily()} + signFamilies());
     font.setPixelSize(11);
     return font;
 }
@@ -51,6 +72,43 @@ void useMenuColour(QWidget* widget) {
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
     widget->setPalette(palette);
+}
+
+namespace {
+
+// Qt's own styles (Fusion) put the caption above the frame and start the frame below it; the
+// window's places assume the Windows way, drawn here whatever the style.
+class EdgeCaptionGroupBox final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetrics metrics = fontMetrics();
+        // The caption's ink starts a pixel below the box's top, whatever the font's leading (CJK
+        // fonts have much), and the frame's top line runs level with the ink's middle.
+        const QRect ink = metrics.tightBoundingRect(title().isEmpty() ? QStringLiteral("0") : title());
+        const int baseline = 1 - ink.top();
+        const int lineTop = ink.height() / 2;
+        // 8 pixels in from the left edge, with the caption's own spaces around its words.
+        const QRect caption(8, baseline - metrics.ascent(), metrics.horizontalAdvance(title()),
+                            metrics.height());
+        painter.save();
+        if (!title().isEmpty()) painter.setClipRegion(QRegion(rect()).subtracted(caption));
+        // An etched frame: a shadow line with a light line beside it.
+        qDrawShadeRect(&painter, QRect(0, lineTop, width(), height() - lineTop), palette(),
+                       true, 1, 0);
+        painter.restore();
+        style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
+                              palette(), isEnabled(), title(), QPalette::WindowText);
+    }
+};
+
+}  // namespace
+
+QGroupBox* newGroupBox(const QString& caption, QWidget* parent) {
+    return new EdgeCaptionGroupBox(caption, parent);
 }
 
 namespace {

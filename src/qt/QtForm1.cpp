@@ -106,11 +106,8 @@ QFont fontOf(const form::ControlSpec& spec, const QFont& windowFont) {
 QWidget* createControl(const form::ControlSpec& spec, QWidget* parent) {
     const QString caption = toQString(spec.caption);
     switch (spec.kind) {
-    case ControlKind::GroupBox: {
-        auto* box = new QGroupBox(caption, parent);
-        box->setFlat(true);
-        return box;
-    }
+    case ControlKind::GroupBox:
+        return newGroupBox(caption, parent);
     case ControlKind::LineBox: {
         auto* edit = new ByteLimitedLineEdit(spec.maxBytes > 0 ? spec.maxBytes : INT_MAX, parent);
         edit->setTextFromCode(caption);
