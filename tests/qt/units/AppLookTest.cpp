@@ -11,7 +11,7 @@
 #include "AppLook.h"
 #include "FakeDialogs.h"
 #include "FileApi.h"
-#include "Unit1.h"
+#include "QtForm1.h"
 
 namespace talvo {
 namespace {
@@ -158,7 +158,7 @@ private slots:
     void groupCaptionsSitInTheFrameEdge() {
         QFETCH(qreal, scale);
         testing::FakeDialogs dialogs;
-        TForm1 form(dialogs, systemFileApi());
+        QtForm1 form(dialogs, systemFileApi());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QList<QGroupBox*> boxes = form.findChildren<QGroupBox*>();
