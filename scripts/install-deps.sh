@@ -16,6 +16,7 @@ packages=(
   fonts-noto-cjk          # a CJK font, so that Chinese never shows as boxes
   desktop-file-utils appstream  # validators of the menu entry and the metainfo
   dpkg-dev file binutils  # cpack's .deb: dpkg-shlibdeps finds its dependencies; the checks of it
+  lintian                 # Debian's package checker, run on that .deb by its test
 )
 if [ "${1:-}" = "--only" ]; then
   shift
