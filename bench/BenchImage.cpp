@@ -98,8 +98,12 @@ int runBenchmarks(int argc, char** argv, const std::vector<Pair>& pairs) {
         const auto g = us.find(pair.floor);
         if (f == us.end() || g == us.end()) continue;
         const double ratio = f->second / g->second;
-        std::printf("%-44s %11.1f us %11.1f us %7.2fx %6.1fx %s\n", pair.label.c_str(), f->second, g->second,
-                    ratio, pair.target, ratio <= pair.target ? "met" : "MISSED");
+        if (pair.target <= 0)
+            std::printf("%-44s %11.1f us %11.1f us %7.2fx %7s (%+.1f us)\n", pair.label.c_str(), f->second,
+                        g->second, ratio, "-", f->second - g->second);
+        else
+            std::printf("%-44s %11.1f us %11.1f us %7.2fx %6.1fx %s\n", pair.label.c_str(), f->second, g->second,
+                        ratio, pair.target, ratio <= pair.target ? "met" : "MISSED");
     }
     std::fflush(stdout);
     return 0;

@@ -32,7 +32,8 @@ struct RawConfiguration {
 };
 RawConfiguration floorReadConfiguration(const std::string& path);
 
-// Pairs of benchmark names (figure, floor) and their target ratio.
+// Pairs of benchmark names (figure, floor) and their target ratio; a target of 0 marks a pair
+// shown for comparison only, without a target.
 struct Pair {
     std::string label;
     std::string figure;

@@ -1,5 +1,7 @@
 // The plug-in core's operations on a full image, each next to its floor: plain positioned reads
-// and writes (pread/pwrite) of the same bytes from the same file, page cache warm.
+// and writes (pread/pwrite) of the same bytes from the same file, page cache warm; a write's floor
+// ends with the same flush to the disk (fdatasync) as ours, and the flush's own cost shows as that
+// floor against the same writes unflushed.
 //
 //   bench_core [Google Benchmark options]   times them all and prints the table
 //   bench_core --once NAME                  runs one of them once between two getppid() calls,
@@ -83,7 +85,8 @@ void Floor_ReadProject(benchmark::State& state) {
 
 // ---- writeMemo of 99 pages into project 1 ----
 // The floor also asks the file's length once (fstat) before writing, as the promise never to
-// make a file longer needs it.
+// make a file longer needs it, and flushes the writes to the disk (fdatasync) before closing, as
+// a write reported done must be on the medium.
 
 const PackedMemo& fullMemo() {
     static const PackedMemo memo = packMemo(fullMemoLines());
@@ -95,7 +98,7 @@ void Core_WriteMemo(benchmark::State& state) {
     for (auto _ : state) PluginFile(imagePath()).writeMemo([] { return 1; }, fullMemo());
 }
 
-void floorWriteMemo() {
+void floorWriteMemo(bool flush = true) {
     const PackedMemo& memo = fullMemo();
     const int fd = openImage(imagePath());
     struct stat info {};
@@ -104,12 +107,19 @@ void floorWriteMemo() {
     pwriteField(fd, pageCountSlotOffset(1), Bytes(1, static_cast<char>(memo.pageCount)));
     for (int b = 1; b <= memo.pageCount; ++b)
         pwriteField(fd, pageOffset(1, b), memo.pages[static_cast<std::size_t>(b - 1)]);
+    if (flush && ::fdatasync(fd) != 0) throw std::runtime_error("flush failed");
     ::close(fd);
 }
 
 void Floor_WriteMemo(benchmark::State& state) {
     floorWriteMemo();
     for (auto _ : state) floorWriteMemo();
+}
+
+// The same writes left in the page cache: against the floor, what the flush costs.
+void Floor_WriteMemoUnflushed(benchmark::State& state) {
+    floorWriteMemo(false);
+    for (auto _ : state) floorWriteMemo(false);
 }
 
 // Runs one operation once between two markers (see the top of this file).
@@ -144,6 +154,7 @@ BENCHMARK(Core_ReadProject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_ReadProject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Core_WriteMemo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_WriteMemo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor_WriteMemoUnflushed)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--once") return runOnce(argv[2]);
@@ -151,7 +162,8 @@ int main(int argc, char** argv) {
         runBenchmarks(argc, argv,
                       {{"readConfiguration (47 names)", "Core_ReadConfiguration", "Floor_ReadConfiguration", 1.5},
                        {"readProject (99 pages)", "Core_ReadProject", "Floor_ReadProject", 1.5},
-                       {"writeMemo (99 pages)", "Core_WriteMemo", "Floor_WriteMemo", 1.5}});
+                       {"writeMemo (99 pages)", "Core_WriteMemo", "Floor_WriteMemo", 1.5},
+                       {"writeMemo's floor, flushed against unflushed", "Floor_WriteMemo", "Floor_WriteMemoUnflushed", 0}});
     std::remove(imagePath().c_str());
     return status;
 }

@@ -3,6 +3,7 @@
 # its floor and the ratio. Targets: within 1.5x the floor; start-up time and memory within 1.1x.
 #
 #   bash bench/run-benchmarks.sh              # every figure
+#   bash bench/run-benchmarks.sh --core       # only the core operations and their system calls
 #   bash bench/run-benchmarks.sh --callgrind  # also where the instructions go in each of our figures
 #
 # Figures are wall times of this machine as it is: on a loaded machine they move, so compare a
@@ -11,11 +12,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 callgrind=false
-[ "${1:-}" = "--callgrind" ] && callgrind=true
+core_only=false
+for option in "$@"; do
+  case $option in
+    --callgrind) callgrind=true ;;
+    --core) core_only=true ;;
+    *) echo "usage: $0 [--core | --callgrind]" >&2; exit 2 ;;
+  esac
+done
+targets=(bench_core)
+$core_only || targets+=(bench_window startup_ours startup_floor startup_text_floor)
 
 bash scripts/install-deps.sh hyperfine time strace
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTALVO_BUILD_BENCHMARKS=ON -DTALVO_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" --target bench_core bench_window startup_ours startup_floor startup_text_floor >/dev/null
+cmake --build build-bench -j"$(nproc)" --target "${targets[@]}" >/dev/null
 bin=build-bench/bench
 gb=(--benchmark_color=false --benchmark_report_aggregates_only=true)
 
@@ -37,6 +47,9 @@ for operation in readConfiguration readProject writeMemo; do
   done
 done
 rm -f "$log"
+
+# The core alone: no window figures, and nothing of Qt built.
+$core_only && exit 0
 echo
 echo "== 2. the window against a bare QPlainTextEdit (offscreen platform)"
 "$bin/bench_window" "${gb[@]}" --benchmark_repetitions=3

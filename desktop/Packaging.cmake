@@ -1,5 +1,6 @@
 # The Debian package (cpack -G DEB in the build folder, or the `package` target): what
-# desktop/CMakeLists.txt installs, under /usr. Made on Linux only.
+# desktop/CMakeLists.txt installs, under /usr, the manual page, copyright file and changelog
+# included, so that lintian finds nothing to report. Made on Linux only.
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
 endif()
@@ -8,7 +9,7 @@ set(TALVO_PACKAGE_MAINTAINER "Talvo ConfigTool maintainers <maintainers@talvo-co
     CACHE STRING "The Debian package's Maintainer field")
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME talvo-configtool)
+set(CPACK_PACKAGE_NAME ${TALVO_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "Talvo ConfigTool maintainers")
 # CPack takes the version from project(); a two-part one (1.2) is packaged as 1.2.0.
 if(PROJECT_VERSION_PATCH STREQUAL "")
@@ -32,11 +33,13 @@ and up to 47 projects, each a name and a memo of up to 396 lines.
 Each group of settings is written back into the chosen file in place, as code
 page 936 (GBK) text, changing only the bytes of that setting.")
 # dpkg-shlibdeps adds the libraries the program links (libc6, libstdc++6, Qt...) with the
-# versions their symbols need. Listed here: Qt 6.4, the least Qt it is built for (CPack appends
-# the found ones, so a Qt library may show twice, the stricter bound first), a CJK font so that
-# the Chinese texts never show as boxes, and a font with the signs shown for stray bytes.
+# versions their symbols need. For Qt that is the Qt it was built with: every Qt program refers
+# to Qt's version tag of its minor version (qt_version_tag@Qt_6.4), so libqt6core6 comes with
+# (>= 6.4.0), and Qt's own packages hold Qt's libraries at one version. Listed here only what
+# no symbol shows: a CJK font, so that the Chinese texts never show as boxes, and a font with the
+# signs shown for stray bytes. (Qt listed here as well would show twice, as CPack appends what it
+# finds.)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), \
-libqt6core6 (>= 6.4), fonts-noto-cjk, fonts-unifont")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-unifont")
 
 include(CPack)

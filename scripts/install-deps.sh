@@ -17,6 +17,7 @@ packages=(
   fonts-unifont           # the signs for stray control and invalid bytes, which the CJK font lacks
   desktop-file-utils appstream  # validators of the menu entry and the metainfo
   dpkg-dev file binutils  # cpack's .deb: dpkg-shlibdeps finds its dependencies; the checks of it
+  lintian                 # Debian's package checker, run on that .deb by its test
 )
 if [ "${1:-}" = "--only" ]; then
   shift

@@ -28,6 +28,9 @@ public:
     virtual int read(Handle handle, char* buffer, std::size_t n, std::size_t& got) = 0;
     // Writes up to n bytes; `put` tells how many went.
     virtual int write(Handle handle, const char* buffer, std::size_t n, std::size_t& put) = 0;
+    // Hands what was written to the storage itself, out of the system's cache: once it returns,
+    // the bytes survive a memory card pulled out or a power cut.
+    virtual int flush(Handle handle) = 0;
     virtual int close(Handle handle) = 0;
 };
 

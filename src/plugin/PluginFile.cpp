@@ -38,9 +38,17 @@ public:
 
     void write(Offset offset, const Bytes& data) {
         check(api_.seek(handle_, offset));
+        unflushed_ = true;
         std::size_t put = 0;
         check(api_.write(handle_, data.data(), data.size(), put));
         if (put != data.size()) throw PluginError(kDiskFullText);
+    }
+
+    // Puts the writes made so far on the storage itself: the plug-in often sits on the console's
+    // memory card, which is pulled out as soon as the window says the write is done.
+    void flush() {
+        unflushed_ = false;
+        check(api_.flush(handle_));
     }
 
     // Fails, before anything is written, unless every [offset, offset + width) lies inside the file.
@@ -53,7 +61,10 @@ public:
                 throw PluginError(kTooShortText);
     }
 
+    // Closes the file; writes not yet flushed are flushed first. A failure before this point
+    // leaves them unflushed: the operation has failed anyway, and the close follows at once.
     void finish() {
+        if (unflushed_) flush();
         open_ = false;
         check(api_.close(handle_));
     }
@@ -66,6 +77,7 @@ private:
     FileApi& api_;
     FileApi::Handle handle_ = -1;
     bool open_ = false;
+    bool unflushed_ = false;
 };
 
 void readNames(OpenPlugin& file, int count, const NameSink& sink) {
@@ -167,6 +179,7 @@ void PluginFile::writeProjectNameAndRereadNames(const NumberSource& index, const
     file.requireInside({{nameOffset(p), kNameWidth},
                         {nameOffset(1), kProjectSlots * kNameStride}});
     file.write(nameOffset(p), encodeField(name, kNameWidth));
+    file.flush();  // the name is safe before the names are read back
     readNames(file, count(), sink);
     file.finish();
 }

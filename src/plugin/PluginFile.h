@@ -6,6 +6,10 @@
 // Every write is checked before the first byte goes out: an operation that would write past the
 // file's current end (a file too short to be a plug-in) fails and writes nothing, so no
 // operation ever makes a file longer.
+//
+// An operation that writes hands its writes to the storage (FileApi::flush) after its last write
+// and before it closes, so that a write reported done is on the medium; a failing flush fails
+// the operation like a failing write. Reads never flush.
 
 #include <cstdint>
 #include <functional>

@@ -74,6 +74,16 @@ public:
         return 0;
     }
 
+    // fdatasync rather than fsync: the bytes are what count here (writes never change the length),
+    // not the file's times.
+    int flush(Handle handle) override {
+        int r = 0;
+        do {
+            r = ::fdatasync(fd(handle));
+        } while (r != 0 && errno == EINTR);
+        return r != 0 ? errno : 0;
+    }
+
     int close(Handle handle) override {
         positions_.erase(fd(handle));
         return ::close(fd(handle)) != 0 ? errno : 0;

@@ -91,6 +91,8 @@ public:
         return 0;
     }
 
+    int flush(Handle handle) override { return ::FlushFileBuffers(native(handle)) ? 0 : lastError(); }
+
     int close(Handle handle) override { return ::CloseHandle(native(handle)) ? 0 : lastError(); }
 };
 

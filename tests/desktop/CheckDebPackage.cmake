@@ -1,8 +1,10 @@
 # cpack -G DEB into a fresh folder, then the package read back with dpkg-deb (nothing is
 # installed): its file name and control fields, dependencies that cover every library the
-# program links and that this system satisfies, and its files, unpacked into the folder and
-# checked like an installed tree. Run with cmake -P; needs BUILD_DIR, WORK_DIR, CPACK, DPKG_DEB
-# and PACKAGE_NAME besides what DesktopTree.cmake needs.
+# program links, name each package once and that this system satisfies, and its files, unpacked
+# into the folder and checked like an installed tree; last, when LINTIAN names Debian's lintian,
+# the package must draw no error and no warning from it. Run with cmake -P; needs BUILD_DIR,
+# WORK_DIR, CPACK, DPKG_DEB and LINTIAN (empty or ...-NOTFOUND to skip lintian) besides what
+# DesktopTree.cmake needs.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/DesktopTree.cmake)
 
@@ -71,7 +73,8 @@ if(NOT deb_name STREQUAL "${package}_${version}_${architecture}.deb")
   desktop_problem("file name ${deb_name}, not ${package}_${version}_${architecture}.deb")
 endif()
 
-# Depends: each alternative list has one package that this system has, in a version that fits.
+# Depends: each alternative list has one package that this system has, in a version that fits,
+# and no package is named twice.
 set(depended)
 string(REPLACE "," ";" relations "${depends}")
 foreach(relation IN LISTS relations)
@@ -86,6 +89,9 @@ foreach(relation IN LISTS relations)
     set(name "${CMAKE_MATCH_1}")
     set(op "${CMAKE_MATCH_3}")
     set(wanted "${CMAKE_MATCH_4}")
+    if(name IN_LIST depended)
+      desktop_problem("Depends: ${name} is named twice: ${depends}")
+    endif()
     list(APPEND depended "${name}")
     execute_process(COMMAND dpkg-query -W "-f=\${Status}|\${Version}" "${name}"
                     RESULT_VARIABLE rc OUTPUT_VARIABLE state ERROR_QUIET)
@@ -106,10 +112,11 @@ foreach(relation IN LISTS relations)
     desktop_problem("Depends: '${relation}' is not met by any installed package")
   endif()
 endforeach()
-foreach(needed IN ITEMS "libqt6widgets6 (>= 6.4)" "libqt6gui6 (>= 6.4)" "libqt6core6 (>= 6.4)"
-                        "fonts-noto-cjk")
-  string(REGEX REPLACE "([().+])" "\\\\\\1" needed_pattern "${needed}")
-  if(NOT depends MATCHES "(^|, )${needed_pattern}(,|$)")
+# Qt, at least the 6.4 the program is built for (Qt's packages keep its other
+# libraries at the same version), and a CJK font.
+foreach(needed IN ITEMS "libqt6core6 \\(>= 6\\.([4-9]|[1-9][0-9])[.0-9]*\\)" "libqt6gui6( \\([^)]+\\))?"
+                        "libqt6widgets6( \\([^)]+\\))?" "fonts-noto-cjk")
+  if(NOT depends MATCHES "(^|, )${needed}(,|$)")
     desktop_problem("Depends: ${depends}\n    lacks ${needed}")
   endif()
 endforeach()
@@ -165,6 +172,32 @@ if(EXISTS "${program}")
       desktop_problem("${PROGRAM} links ${library} (from: ${owners}) but depends on no package of it")
     endif()
   endforeach()
+endif()
+
+# The changelog's newest entry is this very version.
+if(EXISTS "${root}/usr/share/doc/${PACKAGE_NAME}/changelog.gz")
+  execute_process(COMMAND "${GZIP}" -dc "${root}/usr/share/doc/${PACKAGE_NAME}/changelog.gz"
+                  OUTPUT_VARIABLE changelog)
+  string(REGEX MATCH "^[^;\n]*" newest "${changelog}")  # a ";" would split the problem list
+  if(NOT newest MATCHES "^${PACKAGE_NAME} \\(([^)]*)\\) " OR NOT CMAKE_MATCH_1 STREQUAL version)
+    desktop_problem("changelog: newest entry '${newest}', not version ${version}")
+  endif()
+endif()
+
+# Debian's own judgement: no error and no warning. lintian warns when run as root (it unpacks
+# the package it is given, and would rather not do that with root's rights); --allow-root stops
+# that notice, which is not a finding about the package. The package here is our own, freshly
+# made, and lintian only reads it. --no-cfg keeps a user's lintianrc from changing what is shown.
+if(LINTIAN)
+  execute_process(COMMAND "${LINTIAN}" --no-cfg --allow-root --fail-on error,warning "${debs}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE lintian_out ERROR_VARIABLE lintian_out)
+  if(NOT rc EQUAL 0 OR lintian_out MATCHES "(^|\n)[EW]: ")
+    desktop_problem("lintian (exit status ${rc}):\n${lintian_out}")
+  else()
+    message(STATUS "lintian: no error and no warning\n${lintian_out}")
+  endif()
+else()
+  message(STATUS "lintian is not installed: the package is not checked with it")
 endif()
 
 desktop_report("${debs}")

@@ -1,6 +1,7 @@
 # Checks of an installed tree, shared by CheckInstallTree.cmake and CheckDebPackage.cmake.
-# Needs APP_ID, ICON_SIZES (comma separated), PROGRAM, VERSION, DESKTOP_FILE_VALIDATE and
-# APPSTREAMCLI. Each check adds what it finds wrong to the list `problems`.
+# Needs APP_ID, ICON_SIZES (comma separated), PROGRAM, PACKAGE_NAME, VERSION,
+# DESKTOP_FILE_VALIDATE, APPSTREAMCLI and GZIP. Each check adds what it finds wrong to the list
+# `problems`.
 
 string(REPLACE "," ";" icon_sizes "${ICON_SIZES}")
 
@@ -10,7 +11,10 @@ function(desktop_expected_files out)
     bin/${PROGRAM}
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
-    share/icons/hicolor/scalable/apps/${APP_ID}.svg)
+    share/icons/hicolor/scalable/apps/${APP_ID}.svg
+    share/man/man1/${PROGRAM}.1.gz
+    share/doc/${PACKAGE_NAME}/copyright
+    share/doc/${PACKAGE_NAME}/changelog.gz)
   foreach(size IN LISTS icon_sizes)
     list(APPEND files share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
   endforeach()
@@ -57,6 +61,30 @@ macro(desktop_check_png file size)
     endif()
   endif()
 endmacro()
+
+# A file compressed as Debian wants it, reproducibly: gzip without a file name or time in its
+# header. Its text goes into `out`.
+function(desktop_read_gzip file out)
+  file(READ "${file}" head LIMIT 8 HEX)
+  string(SUBSTRING "${head}" 0 6 magic)
+  string(SUBSTRING "${head}" 6 2 flags)
+  string(SUBSTRING "${head}" 8 8 mtime)
+  math(EXPR name_flag "0x${flags} & 8")
+  if(NOT magic STREQUAL "1f8b08")
+    set(problems ${problems} "${file}: not gzip" PARENT_SCOPE)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  if(NOT name_flag EQUAL 0 OR NOT mtime STREQUAL "00000000")
+    set(problems ${problems} "${file}: its gzip header holds a file name or time (gzip -n makes neither)"
+        PARENT_SCOPE)
+  endif()
+  execute_process(COMMAND "${GZIP}" -dc "${file}" RESULT_VARIABLE rc OUTPUT_VARIABLE text)
+  if(NOT rc EQUAL 0)
+    set(problems ${problems} "${file}: gzip -d fails" PARENT_SCOPE)
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
 
 # The value of `key` in the [Desktop Entry] group of a .desktop file's lines.
 function(desktop_entry_value lines key out)
@@ -122,6 +150,36 @@ macro(desktop_check_prefix prefix)
                     RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
     if(NOT _rc EQUAL 0 OR _out MATCHES "error:|warning:|hint:")
       desktop_problem("desktop-file-validate ${_entry}:\n${_out}")
+    endif()
+  endif()
+
+  # The manual page of section 1 names the program; the changelog's newest entry is this
+  # version; the copyright file is Debian's machine-readable one with the MIT (Expat) licence.
+  set(_man "${prefix}/share/man/man1/${PROGRAM}.1.gz")
+  if(EXISTS "${_man}")
+    desktop_read_gzip("${_man}" _text)
+    string(TOUPPER "${PROGRAM}" _title)
+    if(NOT _text MATCHES "^\\.TH ${_title} 1 " OR NOT _text MATCHES "\n\\.SH NAME\n${PROGRAM} \\\\- ")
+      desktop_problem("${_man}: not the section 1 page of ${PROGRAM} with its NAME line")
+    endif()
+  endif()
+  set(_changelog "${prefix}/share/doc/${PACKAGE_NAME}/changelog.gz")
+  if(EXISTS "${_changelog}")
+    desktop_read_gzip("${_changelog}" _text)
+    string(REPLACE "." "\\." _version "${VERSION}")
+    if(NOT _text MATCHES "^${PACKAGE_NAME} \\(${_version}(\\.0)*\\) [a-z]+; urgency=")
+      string(REGEX MATCH "^[^;\n]*" _first "${_text}")  # a ";" would split the problem list
+      desktop_problem("${_changelog}: its newest entry '${_first}' is not ${PACKAGE_NAME} ${VERSION}")
+    endif()
+  endif()
+  set(_copyright "${prefix}/share/doc/${PACKAGE_NAME}/copyright")
+  if(EXISTS "${_copyright}")
+    file(READ "${_copyright}" _text)
+    if(NOT _text MATCHES "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\n"
+       OR NOT _text MATCHES "\nFiles: \\*\nCopyright: 2026 the Talvo ConfigTool authors\nLicense: Expat\n"
+       OR NOT _text MATCHES "\n\nLicense: Expat\n Permission is hereby granted, free of charge,"
+       OR NOT _text MATCHES "\n THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND")
+      desktop_problem("${_copyright}: not a machine-readable copyright file with the MIT (Expat) licence:\n${_text}")
     endif()
   endif()
 

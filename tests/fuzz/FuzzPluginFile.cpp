@@ -11,7 +11,8 @@
 //   - without a failing call, a write succeeds exactly when its fields lie inside the file and
 //     writes exactly the planned bytes in the planned order; when it fails before writing,
 //     nothing is written;
-//   - with a failing call, the operation fails, and what was written is a beginning of the plan.
+//   - with a failing call, the operation fails, and what was written is a beginning of the plan;
+//   - a write that succeeds is flushed after its last write and before the close; a read never is.
 
 #include <algorithm>
 #include <cerrno>
@@ -103,6 +104,13 @@ public:
     bool failed() const { return failed_; }
     bool isOpen() const { return open_; }
     int opens() const { return opens_; }
+    int flushes() const { return flushes_; }
+    // Whether a file was closed with writes not flushed since.
+    bool closedUnflushed() const { return closedUnflushed_; }
+    void clearFlushes() {
+        flushes_ = 0;
+        closedUnflushed_ = false;
+    }
     std::vector<Write>& writes() { return writes_; }
 
     int open(const std::string& path, Handle& handle) override {
@@ -151,13 +159,24 @@ public:
         const Bytes data(buffer, n);
         image_.put(position_, data);
         writes_.push_back({position_, data});
+        unflushed_ = true;
         position_ += static_cast<std::int64_t>(n);
         put = n;
         return 0;
     }
 
+    int flush(Handle handle) override {
+        requireOpen(handle);
+        ++flushes_;
+        if (const int error = fault()) return error;
+        unflushed_ = false;
+        return 0;
+    }
+
     int close(Handle handle) override {
         requireOpen(handle);
+        closedUnflushed_ = closedUnflushed_ || unflushed_;
+        unflushed_ = false;
         open_ = false;  // closed even when the call reports an error, as the system does
         return fault();
     }
@@ -183,6 +202,9 @@ private:
     bool failed_ = false;
     bool open_ = false;
     int opens_ = 0;
+    int flushes_ = 0;
+    bool unflushed_ = false;
+    bool closedUnflushed_ = false;
     std::int64_t position_ = 0;
     std::vector<Write> writes_;
 };
@@ -281,6 +303,7 @@ public:
         const int opensBefore = api_.opens();
         failedBefore_ = api_.failed();
         api_.writes().clear();
+        api_.clearFlushes();
         expectSuccess_ = false;
         expectedFailure_.reset();
         plan_.clear();
@@ -324,6 +347,10 @@ public:
         FUZZ_CHECK(written == plan_);
         FUZZ_CHECK(error.has_value() == !expectSuccess_);
         if (error && expectedFailure_) FUZZ_CHECK(*error == *expectedFailure_);
+        if (!error) {
+            FUZZ_CHECK(!api_.closedUnflushed());
+            FUZZ_CHECK(api_.flushes() == (written.empty() ? 0 : 1));
+        }
     }
 
 private:

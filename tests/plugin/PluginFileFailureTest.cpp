@@ -259,6 +259,47 @@ TEST_F(PluginFileTest, FailingWriteIsDiskFull) {
     }
 }
 
+// The storage refusing the flush fails the operation like a failing write, with the system's
+// text: the writes stay, the file is closed and nothing more is done (the names are not read
+// back).
+TEST_F(PluginFileTest, FailingFlushFailsTheOperation) {
+    const struct { const char* name; int error; const char* text; } causes[] = {
+#ifdef _WIN32
+        {"disk full", 112, "Disk full"}, {"write protected", 19, "File access denied"},
+        {"device error", 1117, "I/O error 1117"},
+#else
+        {"no space", ENOSPC, "Disk full"}, {"read-only file system", EROFS, "File access denied"},
+        {"device error", EIO, "I/O error 5"},
+#endif
+    };
+    for (const auto& cause : causes) {
+        SCOPED_TRACE(cause.name);
+        writeWholeFile(path, original);
+        RecordingFileApi api;
+        api.failCall(RecordingFileApi::Kind::Flush, 1, cause.error);
+        EXPECT_EQ(failureOf([&] { PluginFile(path, api).writeMemo([] { return 6; }, testMemo(1)); }), cause.text);
+        EXPECT_EQ(api.steps(), join({{"open"}, writeAt(67640, 1), writeAt(526369, 160), {"flush", "close"}}));
+
+        RecordingFileApi naming;
+        naming.failCall(RecordingFileApi::Kind::Flush, 1, cause.error);
+        int namesRead = 0;
+        EXPECT_EQ(failureOf([&] {
+                      PluginFile(path, naming).writeProjectNameAndRereadNames(
+                          [] { return 3; }, "ABC", [] { return 3; }, {[] {}, [&](const Bytes&) { ++namesRead; }});
+                  }),
+                  cause.text);
+        EXPECT_EQ(naming.steps(), join({{"open"}, writeAt(444919, 38), {"flush", "close"}}));
+        EXPECT_EQ(namesRead, 0);
+        EXPECT_EQ(api.closed + naming.closed, 2);
+
+        Bytes expected = original;
+        splice(expected, 67640, "\x01");
+        splice(expected, 526369, testPage(1));
+        splice(expected, 444919, "ABC" + spaces(35));
+        EXPECT_TRUE(fileHolds(path, expected));
+    }
+}
+
 TEST_F(PluginFileTest, ShortReadIsReadBeyondEnd) {
     RecordingFileApi api;
     api.shortenCall(RecordingFileApi::Kind::Read, 3);

@@ -118,6 +118,8 @@ inline std::vector<std::string> join(std::initializer_list<std::vector<std::stri
     return all;
 }
 inline std::vector<std::string> number() { return {"number"}; }
+// The writes handed to the storage, after the last of them.
+inline std::vector<std::string> flushStep() { return {"flush"}; }
 
 // Every operation of PluginFile, run on the standard image.
 inline std::vector<OperationCase> operationCases() {
@@ -146,19 +148,19 @@ inline std::vector<OperationCase> operationCases() {
                      join({readAt(1196128, 1), readAt(446674, 38), readAt(1195807, 160), readAt(1195968, 160)}), {}});
 
     cases.push_back({"BlankMenuSuffix", [](const PluginFile& f, auto&) { f.blankMenuSuffix(""); },
-                     writeAt(1195879, 30), {{1195879, spaces(30)}}});
+                     join({writeAt(1195879, 30), flushStep()}), {{1195879, spaces(30)}}});
     cases.push_back({"BlankMenuSuffixKeepsTheBlankText", [](const PluginFile& f, auto&) { f.blankMenuSuffix(" \t\r"); },
-                     writeAt(1195879, 30), {{1195879, " \t\r" + spaces(27)}}});
+                     join({writeAt(1195879, 30), flushStep()}), {{1195879, " \t\r" + spaces(27)}}});
     cases.push_back({"WriteMenuSuffix", [kCheat](const PluginFile& f, auto&) { f.writeMenuSuffix(kCheat); },
-                     writeAt(1195880, 28), {{1195880, kCheat + spaces(11)}}});
+                     join({writeAt(1195880, 28), flushStep()}), {{1195880, kCheat + spaces(11)}}});
     cases.push_back({"WriteLongMenuSuffix", [longSuffix](const PluginFile& f, auto&) { f.writeMenuSuffix(longSuffix); },
-                     writeAt(1195880, 28), {{1195880, longSuffix.substr(0, 28)}}});
+                     join({writeAt(1195880, 28), flushStep()}), {{1195880, longSuffix.substr(0, 28)}}});
     cases.push_back({"BlankMenuTitle", [](const PluginFile& f, auto&) { f.blankMenuTitle(""); },
-                     writeAt(1195818, 28), {{1195818, spaces(28)}}});
+                     join({writeAt(1195818, 28), flushStep()}), {{1195818, spaces(28)}}});
     cases.push_back({"WriteMenuTitle", [](const PluginFile& f, auto&) { f.writeMenuTitle("Talvo Memo"); },
-                     writeAt(1195819, 26), {{1195819, "Talvo Memo" + spaces(16)}}});
+                     join({writeAt(1195819, 26), flushStep()}), {{1195819, "Talvo Memo" + spaces(16)}}});
     cases.push_back({"WriteLongMenuTitle", [longTitle](const PluginFile& f, auto&) { f.writeMenuTitle(longTitle); },
-                     writeAt(1195819, 26), {{1195819, "0123456789012345678901234\xD6"}}});
+                     join({writeAt(1195819, 26), flushStep()}), {{1195819, "0123456789012345678901234\xD6"}}});
 
     const struct { const char* name; std::int32_t count; char stored; } counts[] = {
         {"WriteProjectCount47", 47, '\x2F'}, {"WriteProjectCount300", 300, '\x2C'},
@@ -166,32 +168,32 @@ inline std::vector<OperationCase> operationCases() {
     };
     for (const auto& c : counts)
         cases.push_back({c.name, [n = c.count](const PluginFile& f, auto& log) { f.writeProjectCount(logged(log, n)); },
-                         join({number(), writeAt(67512, 1)}), {{67512, Bytes(1, c.stored)}}});
+                         join({number(), writeAt(67512, 1), flushStep()}), {{67512, Bytes(1, c.stored)}}});
 
     cases.push_back({"WriteProjectName",
                      [](const PluginFile& f, auto& log) {
                          f.writeProjectNameAndRereadNames(logged(log, 3), "ABC", logged(log, 3), {});
                      },
-                     join({number(), writeAt(444919, 38), number(), readAt(444841, 38), readAt(444880, 38),
+                     join({number(), writeAt(444919, 38), flushStep(), number(), readAt(444841, 38), readAt(444880, 38),
                            readAt(444919, 38)}),
                      {{444919, "ABC" + spaces(35)}}});
     cases.push_back({"WriteLastProjectNameAndRereadNone",
                      [longName](const PluginFile& f, auto& log) {
                          f.writeProjectNameAndRereadNames(logged(log, 47), longName, logged(log, 0), {});
                      },
-                     join({number(), writeAt(446635, 38), number()}), {{446635, longName.substr(0, 38)}}});
+                     join({number(), writeAt(446635, 38), flushStep(), number()}), {{446635, longName.substr(0, 38)}}});
     cases.push_back({"WriteProjectNameOfIndex0",
                      [](const PluginFile& f, auto& log) {
                          f.writeProjectNameAndRereadNames(logged(log, 0), "zero", logged(log, 1), {});
                      },
-                     join({number(), writeAt(444802, 38), number(), readAt(444841, 38)}),
+                     join({number(), writeAt(444802, 38), flushStep(), number(), readAt(444841, 38)}),
                      {{444802, "zero" + spaces(34)}}});
 
     cases.push_back({"WriteEmptyMemo", [](const PluginFile& f, auto& log) { f.writeMemo(logged(log, 1), testMemo(0)); },
-                     join({number(), writeAt(67532, 1)}), {{67532, Bytes(1, '\0')}}});
+                     join({number(), writeAt(67532, 1), flushStep()}), {{67532, Bytes(1, '\0')}}});
     cases.push_back({"WriteMemoOfProject6",
                      [](const PluginFile& f, auto& log) { f.writeMemo(logged(log, 6), testMemo(2)); },
-                     join({number(), writeAt(67640, 1), writeAt(526369, 160), writeAt(526530, 160)}),
+                     join({number(), writeAt(67640, 1), writeAt(526369, 160), writeAt(526530, 160), flushStep()}),
                      {{67640, "\x02"}, {526369, testPage(1)}, {526530, testPage(2)}}});
     {
         OperationCase full{"WriteFullMemoOfProject47",
@@ -204,10 +206,11 @@ inline std::vector<OperationCase> operationCases() {
             full.steps.push_back("write 160");
             full.writes.push_back({offset, testPage(b)});
         }
+        full.steps.push_back("flush");
         cases.push_back(full);
     }
     cases.push_back({"WriteMemoOfIndex0", [](const PluginFile& f, auto& log) { f.writeMemo(logged(log, 0), testMemo(1)); },
-                     join({number(), writeAt(1196128, 1), writeAt(430735, 160)}),
+                     join({number(), writeAt(1196128, 1), writeAt(430735, 160), flushStep()}),
                      {{1196128, "\x01"}, {430735, testPage(1)}}});
     return cases;
 }

@@ -245,14 +245,14 @@ TEST_F(PluginFileTest, FailingNumberEndsTheOperationWithTheFileClosed) {
     }
 }
 
-// The count of names to reread is asked for only after the name is written; when it fails, the
-// name stays written.
+// The count of names to reread is asked for only after the name is written and flushed; when it
+// fails, the name stays written.
 TEST_F(PluginFileTest, FailingRereadCountKeepsTheWrittenName) {
     RecordingFileApi api;
     EXPECT_THROW(PluginFile(path, api).writeProjectNameAndRereadNames(
                      [] { return 2; }, "Kept", [] () -> std::int32_t { throw std::invalid_argument("bad"); }, {}),
                  std::invalid_argument);
-    EXPECT_EQ(api.steps(), join({{"open"}, writeAt(444880, 38), {"close"}}));
+    EXPECT_EQ(api.steps(), join({{"open"}, writeAt(444880, 38), {"flush", "close"}}));
     Bytes expected = original;
     splice(expected, 444880, "Kept" + spaces(34));
     EXPECT_TRUE(fileHolds(path, expected));

@@ -132,11 +132,11 @@ private:
 };
 
 // Forwards to the operating system and logs every call as "open", "size", "seek N", "read N",
-// "write N" or "close". Tests add their own entries to the same log (for instance when a number is
+// "write N", "flush" or "close". Tests add their own entries to the same log (for instance when a number is
 // asked for). One call can be made to fail with an error number, or to move one byte less.
 class RecordingFileApi final : public FileApi {
 public:
-    enum class Kind { Any, Open, Size, Seek, Read, Write, Close };
+    enum class Kind { Any, Open, Size, Seek, Read, Write, Flush, Close };
 
     std::vector<std::string> log;
     int opened = 0;  // opens that succeeded
@@ -185,6 +185,11 @@ public:
         if (const auto error = injected(Kind::Write, &shorten)) return *error;
         return systemFileApi().write(handle, buffer, shorten && n > 0 ? n - 1 : n, put);
     }
+    int flush(Handle handle) override {
+        log.push_back("flush");
+        if (const auto error = injected(Kind::Flush)) return *error;
+        return systemFileApi().flush(handle);
+    }
     int close(Handle handle) override {
         log.push_back("close");
         ++closed;
@@ -215,7 +220,7 @@ private:
     }
 
     std::optional<Fault> fault_;
-    int calls_[7] = {};
+    int calls_[8] = {};
 };
 
 }  // namespace talvo::test

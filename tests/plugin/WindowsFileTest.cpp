@@ -168,6 +168,7 @@ public:
     int write(Handle handle, const char* buffer, std::size_t n, std::size_t& put) override {
         return systemFileApi().write(handle, buffer, n, put);
     }
+    int flush(Handle handle) override { return systemFileApi().flush(handle); }
     int close(Handle handle) override { return systemFileApi().close(handle); }
 
 private:

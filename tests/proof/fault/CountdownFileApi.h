@@ -1,9 +1,9 @@
 #pragma once
 // A FileApi that forwards to the operating system and fails calls on purpose: the Nth call (of
-// every kind, or only the Nth read, write or close), either that one call alone or every such
-// call from the Nth on. It logs each call, keeps the bytes every write put into the file, and
-// tracks the handles it gave out, so that a test can tell whether every file opened was closed
-// and whether a handle was used after its close.
+// every kind, or only the Nth read, write, flush or close), either that one call alone or every
+// such call from the Nth on. It logs each call, keeps the bytes every write put into the file,
+// and tracks the handles it gave out, so that a test can tell whether every file opened was
+// closed and whether a handle was used after its close.
 //
 // A failing close still closes: the descriptor is gone whatever close() reports, as on Linux.
 
@@ -24,7 +24,7 @@ namespace talvo::fault {
 class CountdownFileApi final : public FileApi {
 public:
     // Which calls are counted down and failed.
-    enum class Target { AnyCall, Read, Write, Close };
+    enum class Target { AnyCall, Read, Write, Flush, Close };
 
     struct Plan {
         Target target = Target::AnyCall;
@@ -35,7 +35,7 @@ public:
     };
 
     struct Call {
-        std::string entry;     // "open", "size", "seek N", "read N", "write N", "close"
+        std::string entry;     // "open", "size", "seek N", "read N", "write N", "flush", "close"
         std::int64_t at = -1;  // where a write went
         Bytes written;         // what a write put into the file (a cut-short write: its first part)
     };
@@ -114,6 +114,13 @@ public:
         return error;
     }
 
+    int flush(Handle handle) override {
+        note("flush");
+        if (!isOpen(handle)) return EBADF;
+        if (const int error = failure()) return error;
+        return systemFileApi().flush(handle);
+    }
+
     int close(Handle handle) override {
         note("close");
         if (!isOpen(handle)) return EBADF;
@@ -138,13 +145,14 @@ public:
     }
 
 private:
-    enum class Kind { Open, Size, Seek, Read, Write, Close };
+    enum class Kind { Open, Size, Seek, Read, Write, Flush, Close };
 
     static Kind kindOf(const std::string& entry) {
         switch (entry[0]) {
         case 'o': return Kind::Open;
         case 'r': return Kind::Read;
         case 'w': return Kind::Write;
+        case 'f': return Kind::Flush;
         case 'c': return Kind::Close;
         default: return entry[1] == 'i' ? Kind::Size : Kind::Seek;
         }
@@ -155,6 +163,7 @@ private:
         case Target::AnyCall: return true;
         case Target::Read: return kind == Kind::Read;
         case Target::Write: return kind == Kind::Write;
+        case Target::Flush: return kind == Kind::Flush;
         case Target::Close: return kind == Kind::Close;
         }
         return false;

@@ -2,7 +2,7 @@
 // with the Nth file call failing, for every N from the first call to one past the last, once with
 // that call alone failing and once with every call from it on failing, for each kind of failure
 // that matters (a missing file, no rights, a full disk, an I/O error, a short read, a short write,
-// a failing close).
+// a failing flush, a failing close).
 //
 // After each run: the failure reached the user in the error box and no completion message was
 // shown (or, when nothing failed, the command completed); the file kept its length; no byte
@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -353,6 +354,7 @@ const std::vector<FaultKind>& faultKinds() {
         {"EIO", T::AnyCall, EIO, false, QStringLiteral("I/O error %1.").arg(EIO)},
         {"short read", T::Read, 0, true, QStringLiteral("Read beyond end of file.")},
         {"short write", T::Write, 0, true, QStringLiteral("Disk full.")},
+        {"failing flush", T::Flush, EIO, false, QStringLiteral("I/O error %1.").arg(EIO)},
         {"failing close", T::Close, EIO, false, QStringLiteral("I/O error %1.").arg(EIO)},
     };
     return kinds;
@@ -480,6 +482,17 @@ void FaultCountdownTest::countdown() {
     for (const Write& f : s.writes)
         commandWrites << QStringLiteral("%1:%2").arg(f.at).arg(QString::fromLatin1(QByteArray::fromStdString(f.bytes).toHex()));
     QCOMPARE(madeWrites, commandWrites);
+    // Each opening that wrote handed its writes to the storage once, after the last of them and
+    // before its close; one that only read never flushed.
+    QStringList writesAndFlushes;  // per opening: 'w' for each write, 'f' for a flush, 'c' for the close
+    for (const auto& call : dry) {
+        if (call.entry == "open") writesAndFlushes << QString();
+        else if (call.entry == "flush" || call.entry == "close" || call.entry.rfind("write", 0) == 0)
+            writesAndFlushes.last() += QLatin1Char(call.entry[0]);
+    }
+    for (const QString& opening : writesAndFlushes)
+        QVERIFY2(QRegularExpression(QStringLiteral("^(w+f)?c$")).match(opening).hasMatch(),
+                 qPrintable(QStringLiteral("writes and flushes of one opening: ") + writesAndFlushes.join(u'|')));
     QCOMPARE(w.api.openHandles.size(), std::size_t(0));
 
     int scenarioRuns = 0;
