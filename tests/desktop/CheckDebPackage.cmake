@@ -113,9 +113,9 @@ foreach(relation IN LISTS relations)
   endif()
 endforeach()
 # Qt, at least the 6.4 the program is built for (Qt's packages keep its other
-# libraries at the same version), and a CJK font.
+# libraries at the same version), a CJK font and the font of the signs for stray bytes.
 foreach(needed IN ITEMS "libqt6core6 \\(>= 6\\.([4-9]|[1-9][0-9])[.0-9]*\\)" "libqt6gui6( \\([^)]+\\))?"
-                        "libqt6widgets6( \\([^)]+\\))?" "fonts-noto-cjk")
+                        "libqt6widgets6( \\([^)]+\\))?" "fonts-noto-cjk" "fonts-unifont")
   if(NOT depends MATCHES "(^|, )${needed}(,|$)")
     desktop_problem("Depends: ${depends}\n    lacks ${needed}")
   endif()
