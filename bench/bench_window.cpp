@@ -19,10 +19,10 @@
 #include <memory>
 
 #include "BenchImage.h"
-#include "QtCp936.h"
 #include "FakeDialogs.h"
 #include "MemoEdit.h"
 #include "PluginLayout.h"
+#include "QtCp936.h"
 #include "QtForm1.h"
 
 using namespace talvo;
@@ -67,11 +67,11 @@ void Window_ChooseFullImage(benchmark::State& state) {
     flush();
     auto choose = [&] {
         dialogs.answers.enqueue(imageQPath());
-        form.filebutClick();
+        form.form().filebutClick();
         flush();
     };
     choose();
-    if (lineCount(form.NRtxt) != kMaxMemoLines || !dialogs.boxes.isEmpty()) {
+    if (form.form().NRtxt.lineCount() != kMaxMemoLines || !dialogs.boxes.isEmpty()) {
         state.SkipWithError("project 1 does not show 396 lines");
         return;
     }
@@ -96,7 +96,7 @@ QString floorReadAndJoin() {
         const Bytes page = preadField(fd, pageOffset(1, b), kPageWidth);
         for (int l = 0; l < kLinesPerPage; ++l) {
             const char* line = page.data() + l * kLineWidth;
-            joined += decodeCp936(Bytes(line, strnlen(line, kLineWidth)));  // it ends at its first zero byte
+            joined += testing::decodeCp936(Bytes(line, strnlen(line, kLineWidth)));  // it ends at its first zero byte
             joined += u'\n';
         }
     }
@@ -138,11 +138,11 @@ void Window_Paste100000Lines(benchmark::State& state) {
     QtForm1 form(dialogs);
     form.show();
     dialogs.answers.enqueue(imageQPath());
-    form.filebutClick();
+    form.form().filebutClick();
     flush();
     for (auto _ : state) {
         state.PauseTiming();
-        form.NRtxt->clearLines();
+        form.form().NRtxt.clear();
         form.NRtxt->moveCursor(QTextCursor::End);
         dialogs.boxes.clear();
         flush();
@@ -150,7 +150,7 @@ void Window_Paste100000Lines(benchmark::State& state) {
         form.NRtxt->insertPlainText(pastedText());
         flush();
     }
-    if (lineCount(form.NRtxt) != kMaxMemoLines) state.SkipWithError("the memo does not keep 396 lines");
+    if (form.form().NRtxt.lineCount() != kMaxMemoLines) state.SkipWithError("the memo does not keep 396 lines");
 }
 
 void Floor_Paste100000Lines(benchmark::State& state) {

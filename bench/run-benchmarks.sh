@@ -103,7 +103,7 @@ if $callgrind; then
     "$bin/bench_core" --benchmark_filter=Core_ReadConfiguration --benchmark_min_time=0.05
   profile readProject 'talvo::PluginFile::readProject(int) const' \
     "$bin/bench_core" --benchmark_filter=Core_ReadProject --benchmark_min_time=0.05
-  profile chooseFullImage 'talvo::QtForm1::filebutClick()' \
+  profile chooseFullImage 'talvo::form::TForm1::filebutClick()' \
     "$bin/bench_window" --benchmark_filter=Window_Choose --benchmark_min_time=0.01
   profile paste100000Lines 'QPlainTextEdit::insertPlainText(QString const&)' \
     "$bin/bench_window" --benchmark_filter=Window_Paste

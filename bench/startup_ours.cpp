@@ -4,13 +4,14 @@
 
 #include "AppLook.h"
 #include "Messages.h"
+#include "QtText.h"
 #include "QtForm1.h"
 #include "UserDialogs.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(talvo::kApplicationTitle);
+    QApplication::setApplicationName(talvo::toQString(talvo::form::kApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("io.github.talvo.ConfigTool"));
     QApplication::setWindowIcon(talvo::appIcon());
     talvo::QtUserDialogs dialogs;
