@@ -1,5 +1,6 @@
 #include "MemoEdit.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -45,6 +46,31 @@ void MemoEdit::clear() {
     QScopedValueRollback guard(editingFromCode_, true);
     QPlainTextEdit::clear();
     document()->clearUndoRedoStacks();
+}
+
+// The document announces the edit when its block ends, so the form amends it afterwards and its
+// amendments join this block.
+template <typename Input>
+void MemoEdit::asOneEdit(Input&& input) {
+    QTextCursor block(document());
+    block.beginEditBlock();
+    input();
+    block.endEditBlock();
+}
+
+void MemoEdit::keyPressEvent(QKeyEvent* event) {
+    // Undo and redo are no edits of their own: they take back or redo the blocks.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        return QPlainTextEdit::keyPressEvent(event);
+    asOneEdit([&] { QPlainTextEdit::keyPressEvent(event); });
+}
+
+void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
+    asOneEdit([&] { QPlainTextEdit::inputMethodEvent(event); });
+}
+
+void MemoEdit::insertFromMimeData(const QMimeData* source) {
+    asOneEdit([&] { QPlainTextEdit::insertFromMimeData(source); });
 }
 
 void MemoEdit::mouseReleaseEvent(QMouseEvent* event) {

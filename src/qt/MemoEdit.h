@@ -33,10 +33,17 @@ signals:
     void keyReleased();
 
 protected:
+    // The user's input, each inside one edit block of the document, so that the form's amendments
+    // join exactly that edit (see replace) and one undo takes both back.
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    template <typename Input>
+    void asOneEdit(Input&& input);
     int positionOf(form::TextPosition place) const;
     void noteEditedRange(int position, int removed, int added);
     void reportUserEdit();
