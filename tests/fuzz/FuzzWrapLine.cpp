@@ -104,7 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int width = (data[0] & 0x7F) % 79 + 2;
     Text line;
     if (data[0] & 0x80) {
-        for (std::size_t i = 1; i + 1 < size; i += 2) line.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+        // A memo line never holds a line break: the box has made it two lines.
+        for (std::size_t i = 1; i + 1 < size; i += 2)
+            if (const auto c = static_cast<char16_t>(data[i] | data[i + 1] << 8); c != u'\n') line.push_back(c);
     } else {
         line = cp936::decode(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     }
