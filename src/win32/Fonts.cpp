@@ -19,13 +19,22 @@ int CALLBACK collectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM
     return 1;
 }
 
-std::wstring findCjkFace() {
+// Enumerating the fonts takes long under some systems: done once.
+const std::vector<FaceInfo>& chineseFaces() {
+    static const std::vector<FaceInfo> found = [] {
     LOGFONTW wanted{};
     wanted.lfCharSet = GB2312_CHARSET;
     std::vector<FaceInfo> faces;
     HDC dc = GetDC(nullptr);
     EnumFontFamiliesExW(dc, &wanted, collectFace, reinterpret_cast<LPARAM>(&faces), 0);
     ReleaseDC(nullptr, dc);
+    return faces;
+    }();
+    return found;
+}
+
+std::wstring findCjkFace() {
+    const std::vector<FaceInfo>& faces = chineseFaces();
     for (const wchar_t* preferred : {L"NSimSun", L"新宋体", L"SimSun", L"宋体"})
         for (const FaceInfo& face : faces)
             if (face.name == preferred) return face.name;
@@ -50,10 +59,12 @@ const std::wstring& windowFace() {
     static const std::wstring face = [] {
         NONCLIENTMETRICSW metrics{};
         metrics.cbSize = sizeof metrics;
-        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) &&
-            metrics.lfMessageFont.lfFaceName[0])
-            return std::wstring(metrics.lfMessageFont.lfFaceName);
-        return std::wstring(L"MS Shell Dlg 2");
+        if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return cjkFace();
+        // Captions are Chinese: a message font without Chinese characters gives way to the boxes' font.
+        const std::wstring message = metrics.lfMessageFont.lfFaceName;
+        for (const FaceInfo& face : chineseFaces())
+            if (face.name == message) return message;
+        return cjkFace();
     }();
     return face;
 }

@@ -19,7 +19,8 @@ UINT dpiOf(HWND hwnd);
 // The face of the boxes' text: NSimSun, else SimSun, else an installed Chinese font, fixed pitch
 // first.
 const std::wstring& cjkFace();
-// The face of the window's own text: the system's message font.
+// The face of the window's own text: the system's message font when it has Chinese characters,
+// else the boxes' face.
 const std::wstring& windowFace();
 
 // Fonts by face, character height in pixels at 96 DPI and DPI, made once and kept until cleared.

@@ -175,10 +175,17 @@ void MemoView::replace(form::TextPosition from, form::TextPosition to, form::Tex
         if (c == u'\n') lines += L'\r';
         lines += static_cast<wchar_t>(c);
     }
-    SendMessageW(hwnd_, EM_SETSEL, offsetOf(from), offsetOf(to));
+    // The user's selection stays on the text it was on, as if the edit had been made elsewhere.
+    const auto [start, end] = selection(hwnd_);
+    const std::size_t first = offsetOf(from), last = offsetOf(to);
+    const auto kept = [&](std::size_t at) {
+        return at < first ? at : at <= last ? first + lines.size() : at - (last - first) + lines.size();
+    };
+    SendMessageW(hwnd_, EM_SETSEL, first, last);
     // The EDIT keeps a single step of undo, which cannot hold a user's edit with its amendments:
     // the view keeps the text before the user's edit itself (undoText_).
     SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(lines.c_str()));
+    SendMessageW(hwnd_, EM_SETSEL, kept(start), kept(end));
     if (edit == Edit::Program) {
         SendMessageW(hwnd_, EM_EMPTYUNDOBUFFER, 0, 0);
         undoText_.reset();

@@ -25,7 +25,7 @@ using form::ControlKind;
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TalvoConfigToolForm1";
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which Enter and Esc send
 
 enum MenuCommand : UINT { kPlainEntryCommand = 40001, kExitCommand, kAboutCommand };
@@ -169,12 +169,6 @@ void Win32Form1::createControls() {
     }
     xianshi_ = std::make_unique<LabelView>(control(ControlId::xianshi));
 
-    HWND bar = control(ControlId::StatusBar1);
-    for (std::size_t i = 0; i < form::kStatusPanels.size(); ++i) {
-        // A tab before the text centres it in its panel.
-        const std::wstring text = L"\t" + wide(form::kStatusPanels[i].text);
-        SendMessageW(bar, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
-    }
     memos_.at(ControlId::xiangmuTxt)->replace({0, 0}, {0, 0}, firstLines(form::kProjectListFirstLines),
                                               form::MemoView::Edit::Program);
     memos_.at(ControlId::NRtxt)->replace({0, 0}, {0, 0}, firstLines(form::kMemoFirstLines),
@@ -216,7 +210,13 @@ void Win32Form1::layOut(UINT dpi) {
     int right = 0;
     for (std::size_t i = 0; i < form::kStatusPanels.size(); ++i)
         edges[i] = i + 1 < form::kStatusPanels.size() ? scaled(right += form::kStatusPanels[i].width, dpi) : -1;
-    SendMessageW(control(ControlId::StatusBar1), SB_SETPARTS, form::kStatusPanels.size(), reinterpret_cast<LPARAM>(edges));
+    HWND bar = control(ControlId::StatusBar1);
+    SendMessageW(bar, SB_SETPARTS, form::kStatusPanels.size(), reinterpret_cast<LPARAM>(edges));
+    for (std::size_t i = 0; i < form::kStatusPanels.size(); ++i) {
+        // A tab before the text centres it in its panel.
+        const std::wstring text = L"\t" + wide(form::kStatusPanels[i].text);
+        SendMessageW(bar, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
+    }
 }
 
 // The client area at the table's size, centred on the work area of the window's monitor.
