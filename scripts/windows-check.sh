@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Checks the plug-in core on Windows' own file API, and the form's rules, without a Windows
-# machine: cross-compiles the parts in standard C++ (cmake/CoreOnly.cmake) and their tests for
-# 64-bit Windows with Debian's MinGW-w64 (GoogleTest built from Debian's sources in
-# /usr/src/googletest, no Qt), then runs the tests under Wine. Installs what is missing first
-# (with apt-get, through sudo when not root).
+# Checks the plug-in core on Windows' own file API, the form's rules and the Win32 window without
+# a Windows machine: cross-compiles the parts in standard C++ (cmake/CoreOnly.cmake), the window
+# on the Win32 API with TalvoConfigTool.exe, and their tests for 64-bit Windows with Debian's
+# MinGW-w64 (GoogleTest built from Debian's sources in /usr/src/googletest, no Qt), then runs the
+# tests under Wine, which draws the window on a private Xvfb display started here and stopped
+# again at the end. Installs what is missing first (with apt-get, through sudo when not root).
 #
 #   bash scripts/windows-check.sh [extra cmake arguments]
 #
@@ -18,7 +19,8 @@ case $build_dir in /*) ;; *) build_dir=$PWD/$build_dir ;; esac
 
 # ---- What it needs ----
 started=$SECONDS
-scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix wine64 googletest
+scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest zip \
+  xvfb
 install_seconds=$((SECONDS - started))
 
 # Debian's wine64 package has its loader and server in /usr/lib/wine; the wine package adds wrappers
@@ -40,6 +42,22 @@ cmake -S . -B "$build_dir" \
 cmake --build "$build_dir" --parallel "$(nproc)"
 build_seconds=$((SECONDS - started))
 
+# ---- A private display for the window's tests ----
+# The first display number without a server (nor the lock file of one) is taken; the server ends
+# with this script.
+display=90
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$build_dir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+stop_display() { kill "$xvfb_pid" 2>/dev/null || true; }
+trap stop_display EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+  echo "Windows check: Xvfb could not start on display :$display (log: $build_dir/xvfb.log)" >&2
+  exit 1
+fi
+export DISPLAY=":$display"
+
 # ---- Wine's own folder and session, booted before the first test program starts ----
 # The first program of a fresh Wine server starts wineboot, and with it Wine's services
 # (services.exe, winedevice.exe, plugplay.exe, ...), which inherit that program's standard error.
@@ -57,7 +75,7 @@ boot_log=$build_dir/wine-boot.log
 "$wineserver" -k 2>/dev/null || true
 # One server for all the test programs of this folder, ended again however this script ends.
 "$wineserver" -p </dev/null >/dev/null 2>&1
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
+trap '"$wineserver" -k 2>/dev/null || true; stop_display' EXIT
 boot_limit=300
 boot_status=0
 timeout --kill-after=10 "$boot_limit" "$wine" wineboot --init </dev/null >"$boot_log" 2>&1 || boot_status=$?

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds TalvoConfigTool.exe for 64-bit Windows with Debian's MinGW-w64 (statically linked: it
+# needs no DLL beyond Windows' own) and packs it with a short read-me into
+# build-windows/TalvoConfigTool-<version>-win64.zip. Installs what is missing first (with
+# apt-get, through sudo when not root).
+#
+#   bash scripts/windows-package.sh [extra cmake arguments]
+#
+# Builds into ./build-windows (or $BUILD_DIR), the folder scripts/windows-check.sh uses.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${BUILD_DIR:-build-windows}
+case $build_dir in /*) ;; *) build_dir=$PWD/$build_dir ;; esac
+
+scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip googletest
+
+cmake -S . -B "$build_dir" \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTALVO_CORE_ONLY=ON \
+  -DTALVO_GTEST_SOURCE_DIR=/usr/src/googletest \
+  "$@" >/dev/null
+cmake --build "$build_dir" --target windows_zip --parallel "$(nproc)"
+ls -l "$build_dir"/TalvoConfigTool-*-win64.zip

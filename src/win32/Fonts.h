@@ -1,0 +1,41 @@
+#pragma once
+// Fonts and the monitor's scale: places and pixel sizes are given at 96 DPI and scaled to the
+// DPI of the monitor the window is on.
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+namespace talvo::win32 {
+
+inline constexpr UINT kBaseDpi = 96;
+
+inline int scaled(int pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>(dpi), kBaseDpi); }
+
+// The DPI the window is shown at (96 where the system cannot tell).
+UINT dpiOf(HWND hwnd);
+
+// The face of the boxes' text: NSimSun, else SimSun, else an installed Chinese font, fixed pitch
+// first.
+const std::wstring& cjkFace();
+// The face of the window's own text: the system's message font when it has Chinese characters,
+// else the boxes' face.
+const std::wstring& windowFace();
+
+// Fonts by face, character height in pixels at 96 DPI and DPI, made once and kept until cleared.
+class FontCache {
+public:
+    FontCache() = default;
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+    ~FontCache() { clear(); }
+
+    HFONT font(const std::wstring& face, int pixels, UINT dpi);
+    void clear();
+
+private:
+    std::map<std::tuple<std::wstring, int, UINT>, HFONT> fonts_;
+};
+
+}  // namespace talvo::win32

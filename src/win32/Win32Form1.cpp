@@ -1,0 +1,351 @@
+#include "Win32Form1.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "Messages.h"
+#include "Views.h"
+#include "WinDialogs.h"
+#include "WinText.h"
+
+// How the form's event rules meet Win32:
+// - The form runs a box's change handler itself when code sets a text that differs; the views
+//   announce only the user's own input (EN_CHANGE outside a text set from code).
+// - The user's input into a line box passes the form's byte rule in the box's subclass; the user's
+//   edits of a memo are handed to the form, which amends them as part of the same edit.
+// - One thread; MessageBoxW is modal to the window.
+// - Alt and a letter that buttons share is handed to the form, which clicks the first enabled
+//   button that has it.
+
+namespace talvo::win32 {
+
+using form::ControlId;
+using form::ControlKind;
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TalvoConfigToolForm1";
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which Enter and Esc send
+
+enum MenuCommand : UINT { kPlainEntryCommand = 40001, kExitCommand, kAboutCommand };
+
+int controlIndex(ControlId id) { return static_cast<int>(id); }
+
+// The control's place in the window's client area: the table gives it within its parent's.
+form::Rect placeInWindow(const form::ControlSpec& spec) {
+    form::Rect place = spec.place;
+    for (ControlId parent = spec.parent; parent != ControlId::Window;) {
+        const form::ControlSpec& outer = form::controlSpec(parent);
+        place.left += outer.place.left;
+        place.top += outer.place.top;
+        parent = outer.parent;
+    }
+    return place;
+}
+
+struct WindowClass {
+    const wchar_t* name;
+    DWORD style;
+    DWORD exStyle;
+};
+
+WindowClass classOf(const form::ControlSpec& spec) {
+    const unsigned f = spec.flags;
+    const DWORD tabStop = (f & form::kNoTabStop) ? 0 : WS_TABSTOP;
+    const DWORD readOnly = (f & form::kReadOnly) ? ES_READONLY : 0;
+    switch (spec.kind) {
+    case ControlKind::GroupBox:
+        return {WC_BUTTONW, BS_GROUPBOX, 0};
+    case ControlKind::LineBox:
+        return {WC_EDITW, ES_AUTOHSCROLL | readOnly | tabStop, WS_EX_CLIENTEDGE};
+    case ControlKind::Memo: {
+        // No wrapping by the EDIT: the form wraps by bytes and counts the EDIT's own lines.
+        DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | readOnly | tabStop;
+        if (!(f & form::kReadOnly)) style |= ES_WANTRETURN;
+        if (f & form::kScrollBar) style |= WS_VSCROLL;
+        if (f & form::kFlatBorder) return {WC_EDITW, style | WS_BORDER, 0};
+        return {WC_EDITW, style, WS_EX_CLIENTEDGE};
+    }
+    case ControlKind::Label:
+        return {WC_STATICW, static_cast<DWORD>(SS_NOPREFIX | SS_CENTERIMAGE | ((f & form::kCentred) ? SS_CENTER : SS_LEFT)), 0};
+    case ControlKind::Button:
+        return {WC_BUTTONW, BS_PUSHBUTTON | tabStop, 0};
+    case ControlKind::StatusBar:
+        return {STATUSCLASSNAMEW, CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0};
+    }
+    return {WC_STATICW, 0, 0};
+}
+
+// The letter after '&' in a caption, upper case; 0 when there is none.
+wchar_t upper(wchar_t c) {
+    return static_cast<wchar_t>(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(c)))));
+}
+
+wchar_t accessLetter(form::TextView caption) {
+    const std::size_t amp = caption.find(u'&');
+    if (amp == form::TextView::npos || amp + 1 >= caption.size()) return 0;
+    return upper(static_cast<wchar_t>(caption[amp + 1]));
+}
+
+// A memo's first lines, each followed by a line break.
+form::Text firstLines(std::span<const form::TextView> lines) {
+    form::Text text;
+    for (const form::TextView line : lines) (text += line) += u'\n';
+    return text;
+}
+
+}  // namespace
+
+Win32Form1::Win32Form1(form::Dialogs& dialogs, FileApi& fileApi) : dialogs_(dialogs) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&common);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    if (!GetClassInfoExW(instance, kWindowClass, &windowClass)) {
+        windowClass.lpfnWndProc = windowProc;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kWindowClass;
+        RegisterClassExW(&windowClass);
+    }
+    CreateWindowExW(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kWindowClass, wide(form::kWindowCaption).c_str(),
+                    kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance, this);
+    dpi_ = dpiOf(hwnd_);
+    createControls();
+    createMenu();
+    setTabOrder();
+    layOut(dpi_);
+    placeWindow();
+
+    const auto line = [this](ControlId id) -> form::LineBoxView& { return *lineBoxes_.at(id); };
+    const auto plain = [this](ControlId id) -> form::ControlView& { return *controlViews_.at(id); };
+    form_ = std::make_unique<form::TForm1>(
+        form::FormViews{line(ControlId::filetxt), plain(ControlId::filebut), *memos_.at(ControlId::xiangmuTxt),
+                        line(ControlId::ntrusrtxt), plain(ControlId::usrbut), plain(ControlId::usrclear),
+                        line(ControlId::titleTxt), plain(ControlId::shuaxinMainBut), line(ControlId::gameNumTxt),
+                        plain(ControlId::listNumbut), line(ControlId::djhtxt), line(ControlId::gameNameTxt),
+                        plain(ControlId::xiangmuBut), *xianshi_, *memos_.at(ControlId::NRtxt),
+                        plain(ControlId::memoBut), plain(ControlId::memoCleanBut),
+                        [this] { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }},
+        dialogs_, fileApi);
+    DragAcceptFiles(hwnd_, TRUE);
+}
+
+Win32Form1::~Win32Form1() {
+    if (hwnd_) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+void Win32Form1::createControls() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (const form::ControlSpec& spec : form::kControls) {
+        const WindowClass c = classOf(spec);
+        const std::wstring caption = spec.kind == ControlKind::StatusBar ? L"" : wide(spec.caption);
+        HWND hwnd = CreateWindowExW(c.exStyle, c.name, caption.c_str(), WS_CHILD | WS_VISIBLE | c.style, 0, 0, 0, 0,
+                                    hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + controlIndex(spec.id))),
+                                    instance, nullptr);
+        controls_[spec.id] = hwnd;
+        ids_[hwnd] = spec.id;
+        const ControlId id = spec.id;
+        BoxEvents events{[this, id](form::MouseButton b) { if (form_) form_->clicked(id, b); },
+                         [this, id] { if (form_) form_->keyReleased(id); }};
+        switch (spec.kind) {
+        case ControlKind::LineBox:
+            lineBoxes_[id] = std::make_unique<LineBoxView>(hwnd, spec.maxBytes > 0 ? spec.maxBytes : INT_MAX, events);
+            break;
+        case ControlKind::Memo:
+            memos_[id] = std::make_unique<MemoView>(
+                hwnd, events, [this, id](int first, int last) { if (form_) form_->userEditedMemo(id, first, last); });
+            break;
+        default:
+            controlViews_[id] = std::make_unique<ControlView>(hwnd);
+        }
+    }
+    xianshi_ = std::make_unique<LabelView>(control(ControlId::xianshi));
+
+    memos_.at(ControlId::xiangmuTxt)->replace({0, 0}, {0, 0}, firstLines(form::kProjectListFirstLines),
+                                              form::MemoView::Edit::Program);
+    memos_.at(ControlId::NRtxt)->replace({0, 0}, {0, 0}, firstLines(form::kMemoFirstLines),
+                                         form::MemoView::Edit::Program);
+    for (ControlId id : {ControlId::xiangmuTxt, ControlId::NRtxt}) SendMessageW(control(id), EM_SETSEL, 0, 0);
+}
+
+void Win32Form1::createMenu() {
+    HMENU file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, kPlainEntryCommand, wide(form::kPlainEntry).c_str());
+    AppendMenuW(file, MF_STRING, kExitCommand, wide(form::kExitEntry).c_str());
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), wide(form::kFileMenu).c_str());
+    AppendMenuW(bar, MF_STRING, kAboutCommand, wide(form::kAboutEntry).c_str());
+    SetMenu(hwnd_, bar);
+}
+
+// Tab follows the windows' order among siblings: the controls of the tab order first, in it.
+void Win32Form1::setTabOrder() {
+    HWND previous = HWND_TOP;
+    for (ControlId id : form::kTabOrder) {
+        SetWindowPos(control(id), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = control(id);
+    }
+}
+
+void Win32Form1::layOut(UINT dpi) {
+    for (const form::ControlSpec& spec : form::kControls) {
+        const form::Rect r = placeInWindow(spec);
+        const int left = scaled(r.left, dpi), top = scaled(r.top, dpi);
+        SetWindowPos(control(spec.id), nullptr, left, top, scaled(r.left + r.width, dpi) - left,
+                     scaled(r.top + r.height, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
+        const bool ownFont = spec.fontPixels > 0;
+        HFONT font = fonts_.font(ownFont ? cjkFace() : windowFace(), ownFont ? spec.fontPixels : form::kWindowFontPixels, dpi);
+        SendMessageW(control(spec.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+    // The last panel runs on to the right edge.
+    int edges[form::kStatusPanels.size()];
+    int right = 0;
+    for (std::size_t i = 0; i < form::kStatusPanels.size(); ++i)
+        edges[i] = i + 1 < form::kStatusPanels.size() ? scaled(right += form::kStatusPanels[i].width, dpi) : -1;
+    HWND bar = control(ControlId::StatusBar1);
+    SendMessageW(bar, SB_SETPARTS, form::kStatusPanels.size(), reinterpret_cast<LPARAM>(edges));
+    for (std::size_t i = 0; i < form::kStatusPanels.size(); ++i) {
+        // A tab before the text centres it in its panel.
+        const std::wstring text = L"\t" + wide(form::kStatusPanels[i].text);
+        SendMessageW(bar, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+}
+
+// The client area at the table's size, centred on the work area of the window's monitor.
+void Win32Form1::placeWindow() {
+    RECT frame{0, 0, scaled(form::kClientArea.width, dpi_), scaled(form::kClientArea.height, dpi_)};
+    AdjustWindowRectExForDpi(&frame, kWindowStyle, TRUE, GetWindowLongW(hwnd_, GWL_EXSTYLE), dpi_);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - width) / 2,
+                 work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The menu bar may take more or less height than the frame reckoned with.
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int missing = scaled(form::kClientArea.height, dpi_) - client.bottom;
+    if (missing != 0)
+        SetWindowPos(hwnd_, nullptr, 0, 0, width, height + missing, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+bool Win32Form1::preTranslate(MSG& message) {
+    if (message.message == WM_SYSCHAR && (message.hwnd == hwnd_ || IsChild(hwnd_, message.hwnd))) {
+        const wchar_t letter = upper(static_cast<wchar_t>(message.wParam));
+        int buttons = 0;
+        for (const form::ControlSpec& spec : form::kControls)
+            if (spec.kind == ControlKind::Button && accessLetter(spec.caption) == letter) ++buttons;
+        if (buttons > 1) {
+            form_->accessKey(static_cast<char16_t>(letter));
+            return true;
+        }
+    }
+    return IsDialogMessageW(hwnd_, &message);
+}
+
+LRESULT CALLBACK Win32Form1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<Win32Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Win32Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return self ? self->handle(message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT Win32Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        onCommand(wParam, lParam);
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        return onControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), message);
+    case WM_DROPFILES:
+        onDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_DPICHANGED:
+        onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_DESTROY:
+        if (quitOnClose_) PostQuitMessage(0);
+        break;
+    case WM_NCDESTROY:
+        hwnd_ = nullptr;
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void Win32Form1::onCommand(WPARAM wParam, LPARAM lParam) {
+    if (!form_) return;
+    if (lParam == 0) {  // the menu
+        switch (LOWORD(wParam)) {
+        case kExitCommand: return form_->exitClick();
+        case kAboutCommand: return form_->aboutClick();
+        default: return;  // the plain entry does nothing
+        }
+    }
+    const auto found = ids_.find(reinterpret_cast<HWND>(lParam));
+    if (found == ids_.end()) return;
+    const ControlId id = found->second;
+    const form::ControlSpec& spec = form::controlSpec(id);
+    switch (HIWORD(wParam)) {
+    case BN_CLICKED:
+        if (spec.kind == ControlKind::Button) form_->clicked(id);
+        return;
+    case EN_CHANGE:
+        if (const auto box = lineBoxes_.find(id); box != lineBoxes_.end()) {
+            if (box->second->changedByUser()) form_->userTyped(id);
+        } else if (const auto memo = memos_.find(id); memo != memos_.end()) {
+            memo->second->changed();
+        }
+        return;
+    }
+}
+
+LRESULT Win32Form1::onControlColour(HDC dc, HWND hwnd, UINT message) {
+    const auto found = ids_.find(hwnd);
+    const unsigned flags = found == ids_.end() ? 0 : form::controlSpec(found->second).flags;
+    if (flags & form::kMenuColour) {
+        SetBkColor(dc, GetSysColor(COLOR_MENU));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_MENU));
+    }
+    if (flags & form::kBlue) {
+        SetTextColor(dc, GetSysColor(COLOR_HOTLIGHT));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return DefWindowProcW(hwnd_, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd));
+}
+
+// A single file dropped on the window is chosen as if picked in the dialog; anything else is left.
+void Win32Form1::onDropFiles(HDROP drop) {
+    std::wstring path;
+    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        path.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
+        path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    }
+    DragFinish(drop);
+    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (form_) form_->fileDropped(chosenFile(path));
+}
+
+void Win32Form1::onDpiChanged(UINT dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut(dpi);
+}
+
+}  // namespace talvo::win32

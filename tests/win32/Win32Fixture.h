@@ -1,0 +1,91 @@
+#pragma once
+// The Win32 window with fake dialogs, shown on the display Wine draws on, and the user's input as
+// the window messages a keyboard, the clipboard and the mouse bring.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "FakeWindow.h"
+#include "Win32Form1.h"
+#include "WinText.h"
+
+namespace talvo::win32test {
+
+using namespace talvo::formtest;
+using win32::formText;
+using win32::wide;
+using win32::windowText;
+
+class Win32Test : public ::testing::Test {
+protected:
+    Win32Test() { ShowWindow(window->hwnd(), SW_SHOWNOACTIVATE); }
+
+    HWND hwnd(ControlId id) const { return window->control(id); }
+    Text text(ControlId id) const { return formText(windowText(hwnd(id))); }
+    form::TForm1& form() { return window->form(); }
+
+    // A button pressed and released with the mouse.
+    void click(ControlId id) { SendMessageW(hwnd(id), BM_CLICK, 0, 0); }
+    void mouseUp(ControlId id, UINT message) { SendMessageW(hwnd(id), message, 0, MAKELPARAM(3, 3)); }
+
+    void select(ControlId id, int from, int to) { SendMessageW(hwnd(id), EM_SETSEL, from, to); }
+    // Typed characters, as the keyboard's messages bring them to the box with the focus.
+    void typeChars(ControlId id, TextView chars) {
+        for (const char16_t c : chars) SendMessageW(hwnd(id), WM_CHAR, c, 1);
+    }
+    // Selects the box's whole text and types over it.
+    void retype(ControlId id, TextView chars) {
+        select(id, 0, -1);
+        typeChars(id, chars);
+    }
+    void paste(ControlId id, TextView clip) {
+        putOnClipboard(clip);
+        SendMessageW(hwnd(id), WM_PASTE, 0, 0);
+    }
+    static void putOnClipboard(TextView clip) {
+        const std::wstring text = wide(clip);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+        GlobalUnlock(memory);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+    }
+
+    // The memo's lines as the EDIT holds them, without the empty last one.
+    std::vector<Text> memoLines(ControlId id) const {
+        std::vector<Text> lines;
+        Text all = text(id);
+        for (std::size_t start = 0; start < all.size();) {
+            std::size_t end = all.find(u"\r\n", start);
+            if (end == Text::npos) end = all.size();
+            lines.push_back(all.substr(start, end - start));
+            start = end + 2;
+        }
+        return lines;
+    }
+
+    // Writes the image as a plug-in (a Chinese file name: the path reaches the file access in
+    // UTF-8) and chooses it in the file dialog.
+    Bytes chooseImage(const imagegen::ImageContent& content) {
+        const Bytes image = imagegen::makeImage(content);
+        const std::filesystem::path file = dir.path() / std::filesystem::path(u"插件 Talvo.plg");
+        path = reinterpret_cast<const char*>(file.u8string().c_str());
+        shownPath = formText(file.wstring());
+        test::writeWholeFile(file, image);
+        dialogs.answers.push_back(ChosenFile{path, shownPath});
+        click(ControlId::filebut);
+        return image;
+    }
+
+    ScratchDir dir;
+    std::string path;   // the chosen plug-in's, in UTF-8
+    Text shownPath;     // as the window shows it
+    FakeDialogs dialogs;
+    std::unique_ptr<win32::Win32Form1> window = std::make_unique<win32::Win32Form1>(dialogs);
+};
+
+}  // namespace talvo::win32test

@@ -1,0 +1,168 @@
+// The window as built from the form's table: each control's class, place, size, caption, font
+// and state, at start and once a plug-in is chosen; the window's frame, menu and status bar.
+#include "Win32Fixture.h"
+
+#include <commctrl.h>
+
+namespace talvo::win32test {
+namespace {
+
+// The class Windows gives each kind of control.
+std::wstring classFor(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::LineBox:
+    case ControlKind::Memo: return L"Edit";
+    case ControlKind::GroupBox:
+    case ControlKind::Button: return L"Button";
+    case ControlKind::Label: return L"Static";
+    case ControlKind::StatusBar: return L"msctls_statusbar32";
+    }
+    return {};
+}
+
+std::wstring className(HWND hwnd) {
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+// The table's place, within the parent's client area, made a place in the window's.
+form::Rect inWindow(const form::ControlSpec& spec) {
+    form::Rect r = spec.place;
+    for (ControlId p = spec.parent; p != ControlId::Window; p = controlSpec(p).parent) {
+        r.left += controlSpec(p).place.left;
+        r.top += controlSpec(p).place.top;
+    }
+    return r;
+}
+
+class Win32WindowTest : public Win32Test {
+protected:
+    // Class, place, size and font of every control, and its caption where it has one.
+    void expectControlsAsInTable() {
+        const UINT dpi = GetDpiForWindow(window->hwnd());
+        const auto px = [dpi](int v) { return MulDiv(v, static_cast<int>(dpi), 96); };
+        for (const form::ControlSpec& spec : kControls) {
+            SCOPED_TRACE(spec.name);
+            HWND h = hwnd(spec.id);
+            EXPECT_EQ(GetParent(h), window->hwnd());
+            EXPECT_EQ(className(h), classFor(spec.kind));
+            RECT r;
+            GetWindowRect(h, &r);
+            MapWindowPoints(nullptr, window->hwnd(), reinterpret_cast<POINT*>(&r), 2);
+            const form::Rect want = inWindow(spec);
+            EXPECT_EQ(r.left, px(want.left));
+            EXPECT_EQ(r.top, px(want.top));
+            EXPECT_EQ(r.right, px(want.left + want.width));
+            EXPECT_EQ(r.bottom, px(want.top + want.height));
+            LOGFONTW font{};
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)), sizeof font, &font);
+            EXPECT_EQ(font.lfHeight, -px(spec.fontPixels > 0 ? spec.fontPixels : kWindowFontPixels));
+            const LONG style = GetWindowLongW(h, GWL_STYLE);
+            if (spec.kind == ControlKind::LineBox || spec.kind == ControlKind::Memo) {
+                EXPECT_EQ((style & ES_READONLY) != 0, (spec.flags & kReadOnly) != 0);
+                EXPECT_EQ((style & WS_TABSTOP) != 0, !(spec.flags & kNoTabStop));
+                EXPECT_TRUE(style & ES_AUTOHSCROLL);  // never wrapped by the EDIT
+            }
+            if (spec.kind == ControlKind::Memo) {
+                EXPECT_EQ((style & WS_VSCROLL) != 0, (spec.flags & kScrollBar) != 0);
+            }
+        }
+    }
+
+    // Enabled state of every control, and the text of the boxes and labels.
+    void expectShown(const std::map<ControlId, Text>& texts, bool pluginChosen) {
+        for (const form::ControlSpec& spec : kControls) {
+            SCOPED_TRACE(spec.name);
+            EXPECT_EQ(IsWindowEnabled(hwnd(spec.id)) != 0, pluginChosen || !(spec.flags & kDisabledAtStart));
+            if (const auto t = texts.find(spec.id); t != texts.end()) {
+                EXPECT_EQ(text(spec.id), t->second);
+            } else if (spec.kind != ControlKind::Memo && spec.kind != ControlKind::StatusBar) {
+                EXPECT_EQ(text(spec.id), spec.caption);
+            }
+        }
+    }
+};
+
+TEST_F(Win32WindowTest, ControlsAtStartAndOnceAPluginIsChosen) {
+    expectControlsAsInTable();
+    expectShown({}, false);
+    EXPECT_EQ(memoLines(ControlId::xiangmuTxt), std::vector<Text>(kProjectListFirstLines.begin(), kProjectListFirstLines.end()));
+    EXPECT_EQ(memoLines(ControlId::NRtxt), std::vector<Text>(kMemoFirstLines.begin(), kMemoFirstLines.end()));
+
+    chooseImage(standardContent());
+    EXPECT_EQ(dialogs.take(), std::vector<Box>{});
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].size(), 2u);
+    expectControlsAsInTable();
+    expectShown({{ControlId::filetxt, shownPath},
+                 {ControlId::ntrusrtxt, shownField(kSuffix, 28)},
+                 {ControlId::titleTxt, shownField(kTitle, 26)},
+                 {ControlId::gameNumTxt, u"3"},
+                 {ControlId::djhtxt, u"1"},
+                 {ControlId::gameNameTxt, shownField(kName1, 38)},
+                 {ControlId::xianshi, text(ControlId::xianshi)}},
+                true);
+    EXPECT_TRUE(text(ControlId::xianshi).ends_with(u" (当前为1项目 总8行 共1页)"));
+    EXPECT_EQ(memoLines(ControlId::xiangmuTxt), shownNames({kName1, kName2, kName3}));
+    EXPECT_EQ(memoLines(ControlId::NRtxt), asLoaded(kLines1));
+}
+
+TEST_F(Win32WindowTest, FrameMenuStatusBarAndTabOrder) {
+    HWND w = window->hwnd();
+    EXPECT_EQ(formText(windowText(w)), kWindowCaption);
+    const LONG style = GetWindowLongW(w, GWL_STYLE);
+    EXPECT_TRUE((style & WS_SYSMENU) && (style & WS_MINIMIZEBOX));
+    EXPECT_FALSE((style & WS_MAXIMIZEBOX) || (style & WS_THICKFRAME));
+    RECT client;
+    GetClientRect(w, &client);
+    const int dpi = static_cast<int>(GetDpiForWindow(w));
+    EXPECT_EQ(client.right, MulDiv(kClientArea.width, dpi, 96));
+    EXPECT_EQ(client.bottom, MulDiv(kClientArea.height, dpi, 96));
+
+    const auto itemText = [](HMENU menu, UINT position) {
+        wchar_t buffer[64] = {};
+        GetMenuStringW(menu, position, buffer, 64, MF_BYPOSITION);
+        return formText(buffer);
+    };
+    HMENU bar = GetMenu(w);
+    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    EXPECT_EQ(itemText(bar, 0), kFileMenu);
+    EXPECT_EQ(itemText(bar, 1), kAboutEntry);
+    HMENU file = GetSubMenu(bar, 0);
+    ASSERT_EQ(GetMenuItemCount(file), 2);
+    EXPECT_EQ(itemText(file, 0), kPlainEntry);
+    EXPECT_EQ(itemText(file, 1), kExitEntry);
+    // 关于 shows the About box; the plain entry does nothing.
+    SendMessageW(w, WM_COMMAND, GetMenuItemID(file, 0), 0);
+    EXPECT_EQ(dialogs.take(), std::vector<Box>{});
+    SendMessageW(w, WM_COMMAND, GetMenuItemID(bar, 1), 0);
+    EXPECT_EQ(dialogs.take(), std::vector<Box>{informationBox(kAboutText)});
+
+    HWND status = hwnd(ControlId::StatusBar1);
+    int edges[3] = {};
+    ASSERT_EQ(SendMessageW(status, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges)), 3);
+    EXPECT_EQ(edges[0], MulDiv(220, dpi, 96));
+    EXPECT_EQ(edges[1], MulDiv(370, dpi, 96));
+    EXPECT_EQ(edges[2], -1);
+    for (int i = 0; i < 3; ++i) {
+        wchar_t buffer[64] = {};
+        SendMessageW(status, SB_GETTEXTW, i, reinterpret_cast<LPARAM>(buffer));
+        EXPECT_EQ(formText(buffer), u"\t" + Text(kStatusPanels[i].text));  // the tab centres it
+    }
+
+    // Tab goes through the enabled tab stops in the table's order.
+    chooseImage(standardContent());
+    std::vector<HWND> expected;
+    for (ControlId id : kTabOrder)
+        if (!(controlSpec(id).flags & kNoTabStop)) expected.push_back(hwnd(id));
+    std::vector<HWND> seen{expected.front()};
+    while (seen.size() < expected.size() + 1)
+        seen.push_back(GetNextDlgTabItem(w, seen.back(), FALSE));
+    EXPECT_EQ(seen.back(), expected.front());  // round again
+    seen.pop_back();
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
+}  // namespace talvo::win32test
