@@ -36,3 +36,7 @@ if(TALVO_BUILD_TESTS)
     add_subdirectory(tests/win32)
   endif()
 endif()
+
+if(WIN32 AND TALVO_BUILD_BENCHMARKS)
+  add_subdirectory(bench/win32)  # the Win32 window's figures under Wine
+endif()
