@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Builds the Win32 window's benchmarks for 64-bit Windows (Release, build-windows-bench/) and runs
+# them under Wine on a private Xvfb display, printing each figure next to its floor and the ratio.
+# Targets: start-up time and peak memory within 1.2x the empty window; choosing a full image within
+# 1.5x the bare EDIT. Installs what is missing first.
+#
+#   bash bench/run-windows-benchmarks.sh [repetitions]   # default 20 of each figure
+#
+# Figures are wall times of this machine as it is, under Wine: compare a figure only with the floor
+# measured in the same run. One Wine server is kept running for the whole run (wineserver -p), so
+# the server's own start-up is in no figure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${1:-20}
+build_dir=${BUILD_DIR:-build-windows-bench}
+case $build_dir in /*) ;; *) build_dir=$PWD/$build_dir ;; esac
+
+scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb hyperfine
+# Debian's wine64 package has its loader and server in /usr/lib/wine; the wine package adds wrappers
+# in /usr/bin.
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+
+# ---- Cross build: the benchmarks only, no tests ----
+targets=(startup_win32_ours startup_win32_floor bench_win32_window)
+cmake -S . -B "$build_dir" \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DTALVO_CORE_ONLY=ON \
+  -DTALVO_BUILD_TESTS=OFF \
+  -DTALVO_BUILD_BENCHMARKS=ON \
+  -DTALVO_WINE="$wine" >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)" --target "${targets[@]}" >/dev/null
+bin=$build_dir/bench/win32
+
+# ---- A private display, as scripts/windows-check.sh starts it ----
+display=90
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$build_dir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+csv=$(mktemp)
+cleanup() {
+  "$wineserver" -k 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  rm -f "$csv"
+}
+trap cleanup EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+  echo "Windows benchmarks: Xvfb could not start on display :$display (log: $build_dir/xvfb.log)" >&2
+  exit 1
+fi
+export DISPLAY=":$display"
+
+# ---- Wine's own folder, and one server kept up for every run ----
+# The session is booted before the first program, with Wine's services' output in a log file
+# (see scripts/windows-check.sh for why).
+export WINEPREFIX=$build_dir/wine-prefix
+mkdir -p "$WINEPREFIX"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -p </dev/null >/dev/null 2>&1
+if ! timeout --kill-after=10 300 "$wine" wineboot --init </dev/null >"$build_dir/wine-boot.log" 2>&1; then
+  rm -f "$WINEPREFIX/.update-timestamp"
+  echo "Windows benchmarks: Wine could not set up $WINEPREFIX (log: $build_dir/wine-boot.log)" >&2
+  exit 1
+fi
+
+echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; Wine $("$wine" --version 2>/dev/null || echo '?')"
+echo
+echo "== 1. choosing a full image: the Win32 window against a bare multi-line EDIT"
+timeout 600 "$wine" "$bin/bench_win32_window.exe" "$runs"
+echo
+
+echo "== 2. start-up until the window is shown (and has painted), and peak memory"
+hyperfine -N --style basic --warmup 3 --runs "$runs" --export-csv "$csv" \
+  "$wine $bin/startup_win32_ours.exe" "$wine $bin/startup_win32_floor.exe"
+# Median of the peak working set each program reports over 7 runs, in kB.
+peak() {
+  for _ in 1 2 3 4 5 6 7; do
+    "$wine" "$1" </dev/null 2>/dev/null | awk '/^peak working set:/ { print $4 }'
+  done | sort -n | sed -n 4p
+}
+peak_ours=$(peak "$bin/startup_win32_ours.exe")
+peak_floor=$(peak "$bin/startup_win32_floor.exe")
+awk -F, -v po="$peak_ours" -v pf="$peak_floor" '
+  NR == 2 { ours = $4 } NR == 3 { floor = $4 }
+  END {
+    printf "\n%-44s %14s %14s %8s %7s\n", "figure", "ours", "floor", "ratio", "target"
+    r = ours / floor
+    printf "%-44s %11.1f ms %11.1f ms %7.2fx %6.1fx %s\n", "start-up until shown (median, Wine)", ours * 1000, floor * 1000, r, 1.2, r <= 1.2 ? "met" : "MISSED"
+    r = po / pf
+    printf "%-44s %11d kB %11d kB %7.2fx %6.1fx %s\n", "peak memory (working set, median of 7)", po, pf, r, 1.2, r <= 1.2 ? "met" : "MISSED"
+  }' "$csv"
