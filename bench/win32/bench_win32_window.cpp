@@ -206,7 +206,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::printf("(medians of %d repetitions each)\n", repetitions);
     std::fflush(stdout);
 
-    window.reset();
     std::filesystem::remove(file);
-    return sink == 0;  // never: the reads are kept
+    // Ends without closing the windows: on a display without a window manager, Wine waits up to
+    // two seconds for one to withdraw each destroyed window.
+    ExitProcess(sink == 0);  // never 1: the reads are kept
 }
