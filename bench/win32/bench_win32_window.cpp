@@ -173,13 +173,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
     const std::wstring shownByForm = win32::windowText(memo);
 
-    std::vector<double> ours;
-    for (int i = 0; i < repetitions; ++i) {
-        const double start = nowMicroseconds();
-        choose();
-        ours.push_back(nowMicroseconds() - start);
-    }
-
     BareBox bare(window->hwnd(), memo);
     const std::wstring joined = floorReadAndJoin(file.wstring());
     SendMessageW(bare.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(joined.c_str()));
@@ -190,19 +183,47 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         std::fprintf(stderr, "warning: the floor's text differs from what the memo shows (%zu against %zu units, from %zu)\n",
                      shownByFloor.size(), shownByForm.size(), d.head);
     }
-    std::vector<double> floor;
+
+    // The two sides take turns, so that a change in the machine's load falls on both alike. The
+    // side measured is raised above the other first (outside the timing; hiding a window would
+    // make Wine wait for a window manager), so that all of it paints.
+    const auto raise = [](HWND hwnd) {
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        processPendingMessages();
+    };
+    // Where our time goes, too: the form's handler (reading, and setting the boxes), then the
+    // messages it left pending (paints, notifications).
+    std::vector<double> ours, handler, messages, floor;
     for (int i = 0; i < repetitions; ++i) {
-        const double start = nowMicroseconds();
+        raise(window->hwnd());
+        dialogs.answers.push_back(win32::chosenFile(file.wstring()));
+        double start = nowMicroseconds();
+        window->form().filebutClick();
+        const double handled = nowMicroseconds();
+        processPendingMessages(preTranslate);
+        const double end = nowMicroseconds();
+        ours.push_back(end - start);
+        handler.push_back(handled - start);
+        messages.push_back(end - handled);
+
+        raise(bare.window);
+        start = nowMicroseconds();
         const std::wstring text = floorReadAndJoin(file.wstring());
         SendMessageW(bare.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         processPendingMessages();
         floor.push_back(nowMicroseconds() - start);
+    }
+    if (window->form().NRtxt.lineCount() != kMaxMemoLines || dialogs.boxes != 0) {
+        std::fprintf(stderr, "project 1 no longer shows 396 lines\n");
+        return 1;
     }
 
     const double o = median(ours), f = median(floor), ratio = o / f;
     std::printf("%-44s %14s %14s %8s %7s\n", "figure (median wall time)", "ours", "floor", "ratio", "target");
     std::printf("%-44s %11.1f us %11.1f us %7.2fx %6.1fx %s\n", "choose full image until 396 lines show", o, f, ratio,
                 kTarget, ratio <= kTarget ? "met" : "MISSED");
+    std::printf("%-44s %11.1f us\n", "  of which filebutClick", median(handler));
+    std::printf("%-44s %11.1f us\n", "  of which the pending messages after it", median(messages));
     std::printf("(medians of %d repetitions each)\n", repetitions);
     std::fflush(stdout);
 
