@@ -77,17 +77,6 @@ WindowClass classOf(const form::ControlSpec& spec) {
     return {WC_STATICW, 0, 0};
 }
 
-// The letter after '&' in a caption, upper case; 0 when there is none.
-wchar_t upper(wchar_t c) {
-    return static_cast<wchar_t>(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(c)))));
-}
-
-wchar_t accessLetter(form::TextView caption) {
-    const std::size_t amp = caption.find(u'&');
-    if (amp == form::TextView::npos || amp + 1 >= caption.size()) return 0;
-    return upper(static_cast<wchar_t>(caption[amp + 1]));
-}
-
 // A memo's first lines, each followed by a line break.
 form::Text firstLines(std::span<const form::TextView> lines) {
     form::Text text;
@@ -239,16 +228,11 @@ void Win32Form1::placeWindow() {
 }
 
 bool Win32Form1::preTranslate(MSG& message) {
-    if (message.message == WM_SYSCHAR && (message.hwnd == hwnd_ || IsChild(hwnd_, message.hwnd))) {
-        const wchar_t letter = upper(static_cast<wchar_t>(message.wParam));
-        int buttons = 0;
-        for (const form::ControlSpec& spec : form::kControls)
-            if (spec.kind == ControlKind::Button && accessLetter(spec.caption) == letter) ++buttons;
-        if (buttons > 1) {
-            form_->accessKey(static_cast<char16_t>(letter));
-            return true;
-        }
-    }
+    // Alt and a letter: the form clicks the first enabled button that has it as its access key,
+    // also when two buttons share it; any other goes on to the dialog manager and the menu.
+    if (message.message == WM_SYSCHAR && (message.hwnd == hwnd_ || IsChild(hwnd_, message.hwnd)) &&
+        form_->accessKey(static_cast<char16_t>(message.wParam)))
+        return true;
     return IsDialogMessageW(hwnd_, &message);
 }
 

@@ -66,7 +66,7 @@ TEST_F(Win32RoadTest, AccessKeys) {
     EXPECT_TRUE(altKey(L'm'));
     EXPECT_EQ(memoLines(ControlId::xiangmuTxt), shownNames({kName1, kName2, kName3, kName4}));
     EXPECT_EQ(dialogs.take(), std::vector<Box>{});
-    // Alt+X, 清除(&X) alone: the dialog manager presses it.
+    // Alt+X, 清除(&X) alone: pressed the same way.
     EXPECT_TRUE(altKey(L'x'));
     EXPECT_EQ(text(ControlId::NRtxt), u"");
 }
