@@ -10,6 +10,17 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 
+// A view's subclass procedure: every message of its control goes to the view, until the control
+// is destroyed.
+template <typename View>
+LRESULT CALLBACK viewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR view) {
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, viewProc<View>, kSubclassId);
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    return reinterpret_cast<View*>(view)->handle(message, wParam, lParam);
+}
+
 // Sets a flag for as long as it lives.
 class Raised {
 public:
@@ -69,10 +80,10 @@ void LabelView::setCaption(form::TextView caption) { SetWindowTextW(hwnd_, wide(
 LineBoxView::LineBoxView(HWND hwnd, int maxBytes, BoxEvents events)
     : hwnd_(hwnd), maxBytes_(maxBytes), events_(std::move(events)) {
     SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
-    SetWindowSubclass(hwnd_, subclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(hwnd_, viewProc<LineBoxView>, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
-LineBoxView::~LineBoxView() { RemoveWindowSubclass(hwnd_, subclassProc, kSubclassId); }
+LineBoxView::~LineBoxView() { RemoveWindowSubclass(hwnd_, viewProc<LineBoxView>, kSubclassId); }
 
 form::Text LineBoxView::text() const { return formText(windowText(hwnd_)); }
 
@@ -82,15 +93,6 @@ void LineBoxView::setText(form::TextView text) {
 }
 
 void LineBoxView::selectAll() { SendMessageW(hwnd_, EM_SETSEL, 0, -1); }
-
-LRESULT CALLBACK LineBoxView::subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                           DWORD_PTR self) {
-    if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, subclassProc, kSubclassId);
-        return DefSubclassProc(hwnd, message, wParam, lParam);
-    }
-    return reinterpret_cast<LineBoxView*>(self)->handle(message, wParam, lParam);
-}
 
 LRESULT LineBoxView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -141,10 +143,10 @@ void LineBoxView::paste() {
 MemoView::MemoView(HWND hwnd, BoxEvents events, std::function<void(int, int)> userEdited)
     : hwnd_(hwnd), events_(std::move(events)), userEdited_(std::move(userEdited)), shown_(windowText(hwnd)) {
     SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
-    SetWindowSubclass(hwnd_, subclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(hwnd_, viewProc<MemoView>, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
-MemoView::~MemoView() { RemoveWindowSubclass(hwnd_, subclassProc, kSubclassId); }
+MemoView::~MemoView() { RemoveWindowSubclass(hwnd_, viewProc<MemoView>, kSubclassId); }
 
 int MemoView::heldLines() const { return static_cast<int>(SendMessageW(hwnd_, EM_GETLINECOUNT, 0, 0)); }
 
@@ -220,15 +222,6 @@ void MemoView::undo() {
     const std::wstring target = *undoText_;
     // The undoing is the user's edit: the form sees it, and a second undo takes it back again.
     replaceDifference(hwnd_, windowText(hwnd_), target, FALSE);
-}
-
-LRESULT CALLBACK MemoView::subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR self) {
-    if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, subclassProc, kSubclassId);
-        return DefSubclassProc(hwnd, message, wParam, lParam);
-    }
-    return reinterpret_cast<MemoView*>(self)->handle(message, wParam, lParam);
 }
 
 LRESULT MemoView::handle(UINT message, WPARAM wParam, LPARAM lParam) {

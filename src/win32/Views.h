@@ -59,10 +59,10 @@ public:
     // The EDIT announced a change (EN_CHANGE): true when it came from the user's input.
     bool changedByUser() const { return !settingFromCode_; }
     HWND hwnd() const { return hwnd_; }
+    // The messages of its EDIT, from the subclass procedure.
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK subclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     // The user inserts `inserted` over the selection; the rule decides what goes in.
     LRESULT insert(const std::wstring& inserted, UINT message, WPARAM wParam, LPARAM lParam);
     void paste();
@@ -91,10 +91,10 @@ public:
     // The EDIT announced a change (EN_CHANGE): a user's edit is reported with the lines it touched.
     void changed();
     HWND hwnd() const { return hwnd_; }
+    // The messages of its EDIT, from the subclass procedure.
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK subclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     // Takes back the user's last edit with the form's amendments to it, as one edit of the user's.
     void undo();
     int offsetOf(form::TextPosition place) const;
