@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "Messages.h"
+#include "SystemFunction.h"
 #include "Views.h"
 #include "WinDialogs.h"
 #include "WinText.h"
@@ -107,7 +108,7 @@ Win32Form1::Win32Form1(form::Dialogs& dialogs, FileApi& fileApi) : dialogs_(dial
     createControls();
     createMenu();
     setTabOrder();
-    layOut(dpi_);
+    setStatusPanels(dpi_);
     placeWindow();
 
     const auto line = [this](ControlId id) -> form::LineBoxView& { return *lineBoxes_.at(id); };
@@ -121,7 +122,6 @@ Win32Form1::Win32Form1(form::Dialogs& dialogs, FileApi& fileApi) : dialogs_(dial
                         plain(ControlId::memoBut), plain(ControlId::memoCleanBut),
                         [this] { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }},
         dialogs_, fileApi);
-    DragAcceptFiles(hwnd_, TRUE);
 }
 
 Win32Form1::~Win32Form1() {
@@ -136,9 +136,12 @@ void Win32Form1::createControls() {
     for (const form::ControlSpec& spec : form::kControls) {
         const WindowClass c = classOf(spec);
         const std::wstring caption = spec.kind == ControlKind::StatusBar ? L"" : wide(spec.caption);
-        HWND hwnd = CreateWindowExW(c.exStyle, c.name, caption.c_str(), WS_CHILD | WS_VISIBLE | c.style, 0, 0, 0, 0,
-                                    hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + controlIndex(spec.id))),
+        const RECT r = placeAt(spec, dpi_);
+        HWND hwnd = CreateWindowExW(c.exStyle, c.name, caption.c_str(), WS_CHILD | WS_VISIBLE | c.style, r.left, r.top,
+                                    r.right - r.left, r.bottom - r.top, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + controlIndex(spec.id))),
                                     instance, nullptr);
+        // Not drawn yet: the window is hidden, and shown with all its controls at once.
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(spec, dpi_)), FALSE);
         controls_[spec.id] = hwnd;
         ids_[hwnd] = spec.id;
         const ControlId id = spec.id;
@@ -184,16 +187,29 @@ void Win32Form1::setTabOrder() {
     }
 }
 
+// The control's place in the window's client area at `dpi`.
+RECT Win32Form1::placeAt(const form::ControlSpec& spec, UINT dpi) {
+    const form::Rect r = placeInWindow(spec);
+    return {scaled(r.left, dpi), scaled(r.top, dpi), scaled(r.left + r.width, dpi), scaled(r.top + r.height, dpi)};
+}
+
+HFONT Win32Form1::fontOf(const form::ControlSpec& spec, UINT dpi) {
+    const bool ownFont = spec.fontPixels > 0;
+    return fonts_.font(ownFont ? cjkFace() : windowFace(), ownFont ? spec.fontPixels : form::kWindowFontPixels, dpi);
+}
+
+// Every control to its place and font at a new DPI.
 void Win32Form1::layOut(UINT dpi) {
     for (const form::ControlSpec& spec : form::kControls) {
-        const form::Rect r = placeInWindow(spec);
-        const int left = scaled(r.left, dpi), top = scaled(r.top, dpi);
-        SetWindowPos(control(spec.id), nullptr, left, top, scaled(r.left + r.width, dpi) - left,
-                     scaled(r.top + r.height, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
-        const bool ownFont = spec.fontPixels > 0;
-        HFONT font = fonts_.font(ownFont ? cjkFace() : windowFace(), ownFont ? spec.fontPixels : form::kWindowFontPixels, dpi);
-        SendMessageW(control(spec.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        const RECT r = placeAt(spec, dpi);
+        SetWindowPos(control(spec.id), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control(spec.id), WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(spec, dpi)), TRUE);
     }
+    setStatusPanels(dpi);
+}
+
+void Win32Form1::setStatusPanels(UINT dpi) {
     // The last panel runs on to the right edge.
     int edges[form::kStatusPanels.size()];
     int right = 0;
@@ -313,13 +329,17 @@ LRESULT Win32Form1::onControlColour(HDC dc, HWND hwnd, UINT message) {
 }
 
 // A single file dropped on the window is chosen as if picked in the dialog; anything else is left.
+// The window takes drops by its style (WS_EX_ACCEPTFILES), so shell32 is loaded only once one comes.
 void Win32Form1::onDropFiles(HDROP drop) {
+    static const auto queryFile = systemFunction<decltype(DragQueryFileW)>(L"shell32.dll", "DragQueryFileW");
+    static const auto finish = systemFunction<decltype(DragFinish)>(L"shell32.dll", "DragFinish");
+    if (!queryFile || !finish) return;
     std::wstring path;
-    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
-        path.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
-        path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    if (queryFile(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        path.resize(queryFile(drop, 0, nullptr, 0) + 1);
+        path.resize(queryFile(drop, 0, path.data(), static_cast<UINT>(path.size())));
     }
-    DragFinish(drop);
+    finish(drop);
     const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
     if (form_) form_->fileDropped(chosenFile(path));

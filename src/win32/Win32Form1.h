@@ -47,7 +47,10 @@ private:
     void createMenu();
     void setTabOrder();
     void placeWindow();
+    static RECT placeAt(const form::ControlSpec& spec, UINT dpi);
+    HFONT fontOf(const form::ControlSpec& spec, UINT dpi);
     void layOut(UINT dpi);
+    void setStatusPanels(UINT dpi);
     void onCommand(WPARAM wParam, LPARAM lParam);
     LRESULT onControlColour(HDC dc, HWND control, UINT message);
     void onDropFiles(HDROP drop);

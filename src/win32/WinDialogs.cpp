@@ -2,7 +2,10 @@
 
 #include <commdlg.h>
 
+#include <system_error>
+
 #include "Messages.h"
+#include "SystemFunction.h"
 #include "WinText.h"
 
 namespace talvo::win32 {
@@ -37,7 +40,9 @@ std::optional<form::ChosenFile> WinDialogs::chooseFile(const std::vector<form::F
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+    static const auto openDialog = systemFunction<decltype(GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (!openDialog) throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "comdlg32.dll");
+    if (!openDialog(&dialog)) return std::nullopt;
     path.resize(wcslen(path.c_str()));
     return chosenFile(path);
 }

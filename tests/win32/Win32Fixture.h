@@ -68,14 +68,19 @@ protected:
         return lines;
     }
 
-    // Writes the image as a plug-in (a Chinese file name: the path reaches the file access in
-    // UTF-8) and chooses it in the file dialog.
-    Bytes chooseImage(const imagegen::ImageContent& content) {
+    // Writes the image as a plug-in, under a Chinese file name: the path reaches the file access
+    // in UTF-8.
+    Bytes writeImage(const imagegen::ImageContent& content) {
         const Bytes image = imagegen::makeImage(content);
         const std::filesystem::path file = dir.path() / std::filesystem::path(u"插件 Talvo.plg");
         path = reinterpret_cast<const char*>(file.u8string().c_str());
         shownPath = formText(file.wstring());
         test::writeWholeFile(file, image);
+        return image;
+    }
+    // Writes the image as a plug-in and chooses it in the file dialog.
+    Bytes chooseImage(const imagegen::ImageContent& content) {
+        const Bytes image = writeImage(content);
         dialogs.answers.push_back(ChosenFile{path, shownPath});
         click(ControlId::filebut);
         return image;
