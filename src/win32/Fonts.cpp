@@ -19,25 +19,25 @@ int CALLBACK collectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM
     return 1;
 }
 
-// Enumerating the fonts takes long under some systems: done once.
-const std::vector<FaceInfo>& chineseFaces() {
-    static const std::vector<FaceInfo> found = [] {
+// The installed faces with Chinese characters: faceName names one, or is empty for all of them.
+std::vector<FaceInfo> chineseFaces(const std::wstring& faceName) {
     LOGFONTW wanted{};
     wanted.lfCharSet = GB2312_CHARSET;
+    faceName.copy(wanted.lfFaceName, LF_FACESIZE - 1);
     std::vector<FaceInfo> faces;
     HDC dc = GetDC(nullptr);
     EnumFontFamiliesExW(dc, &wanted, collectFace, reinterpret_cast<LPARAM>(&faces), 0);
     ReleaseDC(nullptr, dc);
     return faces;
-    }();
-    return found;
 }
 
+// Asking for a face by name is quick; enumerating every face takes tens of milliseconds (under
+// Wine, with the large CJK collections of Linux), so it is left for when no known face is there.
 std::wstring findCjkFace() {
-    const std::vector<FaceInfo>& faces = chineseFaces();
-    for (const wchar_t* preferred : {L"NSimSun", L"新宋体", L"SimSun", L"宋体"})
-        for (const FaceInfo& face : faces)
-            if (face.name == preferred) return face.name;
+    // Windows' Chinese fixed-pitch faces, then Linux's (for Wine), which the boxes' text lines up in.
+    for (const wchar_t* preferred : {L"NSimSun", L"新宋体", L"SimSun", L"宋体", L"Noto Sans Mono CJK SC"})
+        if (const auto faces = chineseFaces(preferred); !faces.empty()) return faces.front().name;
+    const std::vector<FaceInfo> faces = chineseFaces({});
     for (const FaceInfo& face : faces)
         if (face.fixedPitch) return face.name;
     return faces.empty() ? std::wstring(L"SimSun") : faces.front().name;
@@ -62,9 +62,7 @@ const std::wstring& windowFace() {
         if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return cjkFace();
         // Captions are Chinese: a message font without Chinese characters gives way to the boxes' font.
         const std::wstring message = metrics.lfMessageFont.lfFaceName;
-        for (const FaceInfo& face : chineseFaces())
-            if (face.name == message) return message;
-        return cjkFace();
+        return chineseFaces(message).empty() ? cjkFace() : message;
     }();
     return face;
 }

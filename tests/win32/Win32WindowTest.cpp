@@ -3,6 +3,7 @@
 #include "Win32Fixture.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 namespace talvo::win32test {
 namespace {
@@ -34,6 +35,33 @@ form::Rect inWindow(const form::ControlSpec& spec) {
         r.top += controlSpec(p).place.top;
     }
     return r;
+}
+
+// What Windows hands a window that files are dropped on: a DROPFILES block followed by the paths,
+// each ended by a zero, and a zero after the last. The window frees it.
+HDROP droppedFiles(const std::vector<std::wstring>& paths) {
+    std::wstring list;
+    for (const std::wstring& p : paths) (list += p) += L'\0';
+    list += L'\0';
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = TRUE;
+    std::copy(list.begin(), list.end(), reinterpret_cast<wchar_t*>(files + 1));
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+// Whether the font has a glyph of its own for every character of `text`.
+bool fontHasEvery(HFONT font, const std::wstring& text) {
+    HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    std::vector<WORD> glyphs(text.size());
+    const DWORD got = GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                                       GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return got == text.size() && std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
 }
 
 class Win32WindowTest : public Win32Test {
@@ -106,6 +134,36 @@ TEST_F(Win32WindowTest, ControlsAtStartAndOnceAPluginIsChosen) {
     EXPECT_TRUE(text(ControlId::xianshi).ends_with(u" (当前为1项目 总8行 共1页)"));
     EXPECT_EQ(memoLines(ControlId::xiangmuTxt), shownNames({kName1, kName2, kName3}));
     EXPECT_EQ(memoLines(ControlId::NRtxt), asLoaded(kLines1));
+}
+
+TEST_F(Win32WindowTest, EveryControlsFontHasItsCaptionsChineseCharacters) {
+    const std::wstring memoSample = L"项目备忘录写入完成中文测试";
+    for (const form::ControlSpec& spec : kControls) {
+        SCOPED_TRACE(spec.name);
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd(spec.id), WM_GETFONT, 0, 0));
+        std::wstring chinese;
+        for (const wchar_t c : wide(spec.caption) + memoSample)
+            if (c >= 0x4E00 && c <= 0x9FFF) chinese += c;
+        EXPECT_TRUE(fontHasEvery(font, chinese)) << "font without Chinese characters";
+    }
+}
+
+TEST_F(Win32WindowTest, ASingleDroppedFileIsChosenAsFromTheDialog) {
+    writeImage(standardContent());
+    const std::wstring file = wide(shownPath);
+    // Two files, or a folder, are left alone.
+    SendMessageW(window->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(droppedFiles({file, file})), 0);
+    SendMessageW(window->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(droppedFiles({dir.path().wstring()})), 0);
+    EXPECT_EQ(text(ControlId::filetxt), u"");
+    EXPECT_FALSE(IsWindowEnabled(hwnd(ControlId::usrbut)));
+
+    SendMessageW(window->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(droppedFiles({file})), 0);
+    EXPECT_EQ(text(ControlId::filetxt), shownPath);
+    EXPECT_TRUE(IsWindowEnabled(hwnd(ControlId::usrbut)));
+    EXPECT_EQ(memoLines(ControlId::xiangmuTxt), shownNames({kName1, kName2, kName3}));
+    EXPECT_EQ(memoLines(ControlId::NRtxt), asLoaded(kLines1));
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(dialogs.take(), std::vector<Box>{});
 }
 
 TEST_F(Win32WindowTest, FrameMenuStatusBarAndTabOrder) {
