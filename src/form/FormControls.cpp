@@ -26,14 +26,26 @@ int Memo::lineCount() const {
     return view_.heldLine(held - 1).empty() ? held - 1 : held;
 }
 
+Text Memo::heldText(const std::vector<Text>& texts) const {
+    Text held;
+    for (const Text& text : texts)
+        for (const Text& piece : wrapLine(text, lineBytes_)) held += piece + u'\n';
+    return held;
+}
+
 void Memo::addLines(const std::vector<Text>& texts) {
     if (texts.empty()) return;
     const int last = view_.heldLines() - 1;
     const std::size_t lastLength = view_.heldLine(last).size();
-    Text added = lastLength == 0 ? Text() : Text(u"\n");
-    for (const Text& text : texts)
-        for (const Text& piece : wrapLine(text, lineBytes_)) added += piece + u'\n';
+    const Text added = lastLength == 0 ? heldText(texts) : u"\n" + heldText(texts);
     view_.replace({last, lastLength}, {last, lastLength}, added, MemoView::Edit::Program);
+    changed_();
+}
+
+void Memo::replaceLines(const std::vector<Text>& texts) {
+    if (texts.empty()) return clear();
+    const int last = view_.heldLines() - 1;
+    view_.replace({0, 0}, {last, view_.heldLine(last).size()}, heldText(texts), MemoView::Edit::Program);
     changed_();
 }
 

@@ -64,10 +64,15 @@ public:
     // Removes every line from `count` on at once.
     void keepFirstLines(int count);
     void clear() { view_.clear(); }
+    // Clearing and then adding `texts`, in one edit: one change, or none for no texts.
+    void replaceLines(const std::vector<Text>& texts);
     // The user's edit touched the lines first..last as they now stand.
     void userEdited(int firstLine, int lastLine);
 
 private:
+    // The texts as held lines, each wrapped and followed by a line break.
+    Text heldText(const std::vector<Text>& texts) const;
+
     MemoView& view_;
     int lineBytes_;
     std::function<void()> changed_;
@@ -84,17 +89,24 @@ public:
     ~PendingLines() { show(); }
 
     void add(Text line) { lines_.push_back(std::move(line)); }
-    // Empties the memo, forgetting the lines not shown yet.
+    // Empties the memo, forgetting the lines not shown yet. The memo is emptied when the lines
+    // that follow are shown, in the same edit, so that it is laid out once, not twice.
     void clear() {
         lines_.clear();
-        memo_.clear();
+        clearFirst_ = true;
     }
     // Adds the lines collected so far to the memo: one change.
-    void show() { memo_.addLines(std::exchange(lines_, {})); }
+    void show() {
+        if (std::exchange(clearFirst_, false))
+            memo_.replaceLines(std::exchange(lines_, {}));
+        else
+            memo_.addLines(std::exchange(lines_, {}));
+    }
 
 private:
     Memo& memo_;
     std::vector<Text> lines_;
+    bool clearFirst_ = false;
 };
 
 }  // namespace talvo::form

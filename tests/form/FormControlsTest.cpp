@@ -51,6 +51,9 @@ TEST(MemoRules, EditsFromCodeAreOneChangeEachAndClearingNone) {
         {"delete past the counted lines", {u"a", u""}, [](Memo& m) { m.deleteLine(1); }, {u"a", u""}, 0},
         {"keep the first lines", {u"a", u"b", u"c", u""}, [](Memo& m) { m.keepFirstLines(1); }, {u"a", u""}, 1},
         {"keep every line", {u"a", u""}, [](Memo& m) { m.keepFirstLines(2); }, {u"a", u""}, 0},
+        {"replace the lines", {u"a", u"b"}, [&](Memo& m) { m.replaceLines({u"c", long41}); },
+         {u"c", long41.substr(0, 40), u"a", u""}, 1},
+        {"replace the lines by none: a clearing", {u"a", u""}, [](Memo& m) { m.replaceLines({}); }, {u""}, 0},
     };
     for (const MemoCase& row : rows) {
         SCOPED_TRACE(row.name);
@@ -76,6 +79,23 @@ TEST_F(FormTest, LoadingIsOneMemoChangeAndClearingNone) {
     EXPECT_EQ(w.NRtxt.counted(), std::vector<Text>{});
     EXPECT_EQ(w.xianshi.captions, 1);
     EXPECT_EQ(w.dialogs.boxes, std::vector<Box>{});
+}
+
+// Lines read into a memo that was emptied first reach its view as one edit: each edit is laid out
+// anew by the window, which takes long in a multi-line box.
+TEST_F(FormTest, ReadLinesReachTheMemoInOneEdit) {
+    chooseStandard();
+    for (FakeMemo* memo : {&w.xiangmuTxt, &w.NRtxt}) {
+        memo->edits.clear();
+        memo->clears = 0;
+    }
+    w.click(ControlId::shuaxinMainBut);
+    EXPECT_EQ(w.xiangmuTxt.edits.size() + w.xiangmuTxt.clears, 1u);
+    EXPECT_EQ(w.xiangmuTxt.counted(), shownNames({kName1, kName2, kName3}));
+
+    w.type(ControlId::djhtxt, u"2");
+    EXPECT_EQ(w.NRtxt.edits.size() + w.NRtxt.clears, 1u);
+    EXPECT_EQ(w.NRtxt.counted(), asLoaded(kLines2));
 }
 
 // The menu's two commands: the About box, and closing the window without a question.
