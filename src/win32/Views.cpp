@@ -197,7 +197,9 @@ void MemoView::replace(form::TextPosition from, form::TextPosition to, form::Tex
 
 void MemoView::clear() {
     Raised fromCode(editingFromCode_);
-    SetWindowTextW(hwnd_, L"");
+    // Every text change of a multi-line EDIT redraws its scroll bar at once, which is slow under
+    // Wine: an empty box is left as it is.
+    if (GetWindowTextLengthW(hwnd_) != 0) SetWindowTextW(hwnd_, L"");
     SendMessageW(hwnd_, EM_EMPTYUNDOBUFFER, 0, 0);
     undoText_.reset();
     shown_.clear();
