@@ -37,7 +37,8 @@ void Memo::addLines(const std::vector<Text>& texts) {
     if (texts.empty()) return;
     const int last = view_.heldLines() - 1;
     const std::size_t lastLength = view_.heldLine(last).size();
-    const Text added = lastLength == 0 ? heldText(texts) : u"\n" + heldText(texts);
+    Text added = lastLength == 0 ? Text() : Text(u"\n");
+    added += heldText(texts);
     view_.replace({last, lastLength}, {last, lastLength}, added, MemoView::Edit::Program);
     changed_();
 }
