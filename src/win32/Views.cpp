@@ -183,10 +183,18 @@ void MemoView::replace(form::TextPosition from, form::TextPosition to, form::Tex
     const auto kept = [&](std::size_t at) {
         return at < first ? at : at <= last ? first + lines.size() : at - (last - first) + lines.size();
     };
-    SendMessageW(hwnd_, EM_SETSEL, first, last);
-    // The EDIT keeps a single step of undo, which cannot hold a user's edit with its amendments:
-    // the view keeps the text before the user's edit itself (undoText_).
-    SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(lines.c_str()));
+    if (const std::wstring before = windowText(hwnd_);
+        first <= last && last <= before.size() && before.compare(first, last - first, lines) == 0) {
+        // The same text again (lines read anew as they stand): the EDIT is left as it is, for it
+        // lays out every line again on a replacement. Only the caret goes where the edit puts it.
+        SendMessageW(hwnd_, EM_SETSEL, first + lines.size(), first + lines.size());
+        SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
+    } else {
+        SendMessageW(hwnd_, EM_SETSEL, first, last);
+        // The EDIT keeps a single step of undo, which cannot hold a user's edit with its
+        // amendments: the view keeps the text before the user's edit itself (undoText_).
+        SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(lines.c_str()));
+    }
     SendMessageW(hwnd_, EM_SETSEL, kept(start), kept(end));
     if (edit == Edit::Program) {
         SendMessageW(hwnd_, EM_EMPTYUNDOBUFFER, 0, 0);

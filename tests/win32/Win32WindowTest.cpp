@@ -166,6 +166,25 @@ TEST_F(Win32WindowTest, ASingleDroppedFileIsChosenAsFromTheDialog) {
     EXPECT_EQ(dialogs.take(), std::vector<Box>{});
 }
 
+// Names read again as they stand leave the EDIT's text alone, and the list ends as a reading
+// that changed it would leave it: the caret after the names, nothing to undo.
+TEST_F(Win32WindowTest, RereadingTheSameNamesEndsAsAnyReading) {
+    chooseImage(standardContent());
+    const auto selectionOf = [this](ControlId id) {
+        DWORD start = 0, end = 0;
+        SendMessageW(hwnd(id), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::pair{start, end};
+    };
+    const auto afterReading = selectionOf(ControlId::xiangmuTxt);
+    EXPECT_EQ(afterReading.first, text(ControlId::xiangmuTxt).size());
+    select(ControlId::xiangmuTxt, 0, 3);
+    click(ControlId::shuaxinMainBut);
+    EXPECT_EQ(selectionOf(ControlId::xiangmuTxt), afterReading);
+    EXPECT_EQ(memoLines(ControlId::xiangmuTxt), shownNames({kName1, kName2, kName3}));
+    EXPECT_FALSE(SendMessageW(hwnd(ControlId::xiangmuTxt), EM_CANUNDO, 0, 0));
+    EXPECT_EQ(dialogs.take(), std::vector<Box>{});
+}
+
 TEST_F(Win32WindowTest, FrameMenuStatusBarAndTabOrder) {
     HWND w = window->hwnd();
     EXPECT_EQ(formText(windowText(w)), kWindowCaption);
