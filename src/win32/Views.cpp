@@ -34,6 +34,26 @@ private:
     bool was_;
 };
 
+// Hides a memo for the length of an edit from code. A shown multi-line EDIT redraws its scroll
+// bar and its caret on every change of its text, which under Wine takes longer than the change
+// itself (about 5 ms each time); shown again, it is drawn once, at the next paint. A memo with the
+// focus is left shown: hiding it would take the focus away.
+class HiddenWhileEdited {
+public:
+    explicit HiddenWhileEdited(HWND edit)
+        : edit_((GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE) && GetFocus() != edit ? edit : nullptr) {
+        if (edit_) ShowWindow(edit_, SW_HIDE);
+    }
+    ~HiddenWhileEdited() {
+        if (edit_) ShowWindow(edit_, SW_SHOWNA);
+    }
+    HiddenWhileEdited(const HiddenWhileEdited&) = delete;
+    HiddenWhileEdited& operator=(const HiddenWhileEdited&) = delete;
+
+private:
+    HWND edit_;
+};
+
 std::optional<form::MouseButton> releasedButton(UINT message) {
     switch (message) {
     case WM_LBUTTONUP: return form::MouseButton::Left;
@@ -190,6 +210,8 @@ void MemoView::replace(form::TextPosition from, form::TextPosition to, form::Tex
         SendMessageW(hwnd_, EM_SETSEL, first + lines.size(), first + lines.size());
         SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
     } else {
+        const std::optional<HiddenWhileEdited> hidden =
+            edit == Edit::Program ? std::optional<HiddenWhileEdited>(std::in_place, hwnd_) : std::nullopt;
         SendMessageW(hwnd_, EM_SETSEL, first, last);
         // The EDIT keeps a single step of undo, which cannot hold a user's edit with its
         // amendments: the view keeps the text before the user's edit itself (undoText_).
@@ -207,7 +229,10 @@ void MemoView::clear() {
     Raised fromCode(editingFromCode_);
     // Every text change of a multi-line EDIT redraws its scroll bar at once, which is slow under
     // Wine: an empty box is left as it is.
-    if (GetWindowTextLengthW(hwnd_) != 0) SetWindowTextW(hwnd_, L"");
+    if (GetWindowTextLengthW(hwnd_) != 0) {
+        HiddenWhileEdited hidden(hwnd_);
+        SetWindowTextW(hwnd_, L"");
+    }
     SendMessageW(hwnd_, EM_EMPTYUNDOBUFFER, 0, 0);
     undoText_.reset();
     shown_.clear();

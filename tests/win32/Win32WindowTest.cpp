@@ -185,6 +185,21 @@ TEST_F(Win32WindowTest, RereadingTheSameNamesEndsAsAnyReading) {
     EXPECT_EQ(dialogs.take(), std::vector<Box>{});
 }
 
+// The memos are hidden while code edits them, unless they have the focus, which hiding would take.
+TEST_F(Win32WindowTest, MemosAreShownAfterEditsFromCodeAndKeepTheFocus) {
+    chooseImage(standardContent());
+    EXPECT_TRUE(IsWindowVisible(hwnd(ControlId::xiangmuTxt)));
+    EXPECT_TRUE(IsWindowVisible(hwnd(ControlId::NRtxt)));
+
+    SetForegroundWindow(window->hwnd());
+    SetFocus(hwnd(ControlId::NRtxt));
+    ASSERT_EQ(GetFocus(), hwnd(ControlId::NRtxt));
+    form().clicked(ControlId::memoCleanBut);  // as its access key does, leaving the focus where it is
+    EXPECT_EQ(memoLines(ControlId::NRtxt), std::vector<Text>{});
+    EXPECT_EQ(GetFocus(), hwnd(ControlId::NRtxt));
+    EXPECT_TRUE(IsWindowVisible(hwnd(ControlId::NRtxt)));
+}
+
 TEST_F(Win32WindowTest, FrameMenuStatusBarAndTabOrder) {
     HWND w = window->hwnd();
     EXPECT_EQ(formText(windowText(w)), kWindowCaption);
