@@ -3,7 +3,8 @@
 // same bytes with positioned ReadFile calls and putting the same 396 lines into a bare
 // multi-line EDIT with one WM_SETTEXT. The bare EDIT gets the memo's styles, size and font, so the
 // floor differs from ours only in what our code does. Both sides end with every pending message
-// run, so the paints are included. Prints the medians of the repetitions.
+// run, so the paints are included. Prints the medians of the repetitions, and also the ratio to
+// the bare EDIT hidden while its text is set, as the window's memo is while the form edits it.
 #include <windows.h>
 
 #include <cstdio>
@@ -193,7 +194,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     };
     // Where our time goes, too: the form's handler (reading, and setting the boxes), then the
     // messages it left pending (paints, notifications).
-    std::vector<double> ours, handler, messages, floor;
+    std::vector<double> ours, handler, messages, floor, hiddenFloor;
     for (int i = 0; i < repetitions; ++i) {
         raise(window->hwnd());
         dialogs.answers.push_back(win32::chosenFile(file.wstring()));
@@ -212,6 +213,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         SendMessageW(bare.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         processPendingMessages();
         floor.push_back(nowMicroseconds() - start);
+
+        // The same, with the EDIT hidden while its text is set, as the window's memo is.
+        raise(bare.window);
+        start = nowMicroseconds();
+        const std::wstring again = floorReadAndJoin(file.wstring());
+        ShowWindow(bare.edit, SW_HIDE);
+        SendMessageW(bare.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(again.c_str()));
+        ShowWindow(bare.edit, SW_SHOWNA);
+        processPendingMessages();
+        hiddenFloor.push_back(nowMicroseconds() - start);
     }
     if (window->form().NRtxt.lineCount() != kMaxMemoLines || dialogs.boxes != 0) {
         std::fprintf(stderr, "project 1 no longer shows 396 lines\n");
@@ -224,6 +235,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                 kTarget, ratio <= kTarget ? "met" : "MISSED");
     std::printf("%-44s %11.1f us\n", "  of which filebutClick", median(handler));
     std::printf("%-44s %11.1f us\n", "  of which the pending messages after it", median(messages));
+    // Not the floor the target is set against: the bare EDIT set the way the memo is, hidden
+    // while its text changes, which under Wine spares the scroll bar's redrawing.
+    const double h = median(hiddenFloor);
+    std::printf("%-44s %14s %11.1f us %7.2fx\n", "against the bare EDIT hidden while set", "", h, o / h);
     std::printf("(medians of %d repetitions each)\n", repetitions);
     std::fflush(stdout);
 
