@@ -67,8 +67,8 @@ bool fontHasEvery(HFONT font, const std::wstring& text) {
 class Win32WindowTest : public Win32Test {
 protected:
     // Class, place, size and font of every control, and its caption where it has one.
-    void expectControlsAsInTable() {
-        const UINT dpi = GetDpiForWindow(window->hwnd());
+    void expectControlsAsInTable() { expectControlsAsInTable(GetDpiForWindow(window->hwnd())); }
+    void expectControlsAsInTable(UINT dpi) {
         const auto px = [dpi](int v) { return MulDiv(v, static_cast<int>(dpi), 96); };
         for (const form::ControlSpec& spec : kControls) {
             SCOPED_TRACE(spec.name);
@@ -198,6 +198,18 @@ TEST_F(Win32WindowTest, MemosAreShownAfterEditsFromCodeAndKeepTheFocus) {
     EXPECT_EQ(memoLines(ControlId::NRtxt), std::vector<Text>{});
     EXPECT_EQ(GetFocus(), hwnd(ControlId::NRtxt));
     EXPECT_TRUE(IsWindowVisible(hwnd(ControlId::NRtxt)));
+}
+
+// Moved to a monitor of another scale (150% and 200%), the window lays every control and font
+// out again at that scale. (The frame takes the size Windows suggests, which the test display is
+// too small to hold at these scales.)
+TEST_F(Win32WindowTest, ADpiChangeScalesEveryPlaceAndFont) {
+    for (const UINT dpi : {144u, 192u, 96u}) {
+        SCOPED_TRACE(dpi);
+        RECT suggested{0, 0, MulDiv(700, dpi, 96), MulDiv(760, dpi, 96)};
+        SendMessageW(window->hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        expectControlsAsInTable(dpi);
+    }
 }
 
 TEST_F(Win32WindowTest, FrameMenuStatusBarAndTabOrder) {
