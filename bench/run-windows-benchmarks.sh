@@ -23,7 +23,7 @@ wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
 # ---- Cross build: the benchmarks only, no tests ----
-targets=(startup_win32_ours startup_win32_floor bench_win32_window)
+targets=(startup_win32_ours startup_win32_floor startup_win32_floor_comctl bench_win32_window)
 cmake -S . -B "$build_dir" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release \
@@ -76,7 +76,7 @@ echo
 
 echo "== 2. start-up until the window is shown (and has painted), and peak memory"
 hyperfine -N --style basic --warmup 3 --runs "$runs" --export-csv "$csv" \
-  "$wine $bin/startup_win32_ours.exe" "$wine $bin/startup_win32_floor.exe"
+  "$wine $bin/startup_win32_ours.exe" "$wine $bin/startup_win32_floor.exe" "$wine $bin/startup_win32_floor_comctl.exe"
 # Median of the peak working set each program reports over 7 runs, in kB.
 peak() {
   for _ in 1 2 3 4 5 6 7; do
@@ -85,12 +85,16 @@ peak() {
 }
 peak_ours=$(peak "$bin/startup_win32_ours.exe")
 peak_floor=$(peak "$bin/startup_win32_floor.exe")
-awk -F, -v po="$peak_ours" -v pf="$peak_floor" '
-  NR == 2 { ours = $4 } NR == 3 { floor = $4 }
+peak_comctl=$(peak "$bin/startup_win32_floor_comctl.exe")
+awk -F, -v po="$peak_ours" -v pf="$peak_floor" -v pc="$peak_comctl" '
+  NR == 2 { ours = $4 } NR == 3 { floor = $4 } NR == 4 { comctl = $4 }
   END {
     printf "\n%-44s %14s %14s %8s %7s\n", "figure", "ours", "floor", "ratio", "target"
     r = ours / floor
     printf "%-44s %11.1f ms %11.1f ms %7.2fx %6.1fx %s\n", "start-up until shown (median, Wine)", ours * 1000, floor * 1000, r, 1.2, r <= 1.2 ? "met" : "MISSED"
     r = po / pf
     printf "%-44s %11d kB %11d kB %7.2fx %6.1fx %s\n", "peak memory (working set, median of 7)", po, pf, r, 1.2, r <= 1.2 ? "met" : "MISSED"
+    printf "\nThe empty window with the common controls loaded (comctl32, which the status bar needs):\n"
+    printf "%-44s %11.1f ms %14s %7.2fx\n", "  start-up until shown", comctl * 1000, "", comctl / floor
+    printf "%-44s %11d kB %14s %7.2fx\n", "  peak memory", pc, "", pc / pf
   }' "$csv"
