@@ -16,8 +16,8 @@ inline int scaled(int pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>
 // The DPI the window is shown at (96 where the system cannot tell).
 UINT dpiOf(HWND hwnd);
 
-// The face of the boxes' text: NSimSun, else SimSun, else an installed Chinese font, fixed pitch
-// first.
+// The face of the boxes' text: NSimSun, else SimSun, else (under Wine) Noto Sans Mono CJK SC, else
+// an installed Chinese font, fixed pitch first.
 const std::wstring& cjkFace();
 // The face of the window's own text: the system's message font when it has Chinese characters,
 // else the boxes' face.
