@@ -2,7 +2,9 @@
 # Builds the Win32 window's benchmarks for 64-bit Windows (Release, build-windows-bench/) and runs
 # them under Wine on a private Xvfb display, printing each figure next to its floor and the ratio.
 # Targets: start-up time and peak memory within 1.2x the empty window; choosing a full image within
-# 1.5x the bare EDIT. Installs what is missing first.
+# 1.5x the bare EDIT. Two parts of the window are started too, to show where its start-up goes: the
+# empty window with the common controls loaded, and the table's controls, bare, with its fonts.
+# Installs what is missing first.
 #
 #   bash bench/run-windows-benchmarks.sh [repetitions]   # default 20 of each figure
 #
@@ -23,7 +25,7 @@ wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
 # ---- Cross build: the benchmarks only, no tests ----
-targets=(startup_win32_ours startup_win32_floor startup_win32_floor_comctl bench_win32_window)
+targets=(startup_win32_ours startup_win32_floor startup_win32_floor_comctl startup_win32_bare_controls bench_win32_window)
 cmake -S . -B "$build_dir" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release \
@@ -76,7 +78,8 @@ echo
 
 echo "== 2. start-up until the window is shown (and has painted), and peak memory"
 hyperfine -N --style basic --warmup 3 --runs "$runs" --export-csv "$csv" \
-  "$wine $bin/startup_win32_ours.exe" "$wine $bin/startup_win32_floor.exe" "$wine $bin/startup_win32_floor_comctl.exe"
+  "$wine $bin/startup_win32_ours.exe" "$wine $bin/startup_win32_floor.exe" "$wine $bin/startup_win32_floor_comctl.exe" \
+  "$wine $bin/startup_win32_bare_controls.exe"
 # Median of the peak working set each program reports over 7 runs, in kB.
 peak() {
   for _ in 1 2 3 4 5 6 7; do
@@ -86,15 +89,16 @@ peak() {
 peak_ours=$(peak "$bin/startup_win32_ours.exe")
 peak_floor=$(peak "$bin/startup_win32_floor.exe")
 peak_comctl=$(peak "$bin/startup_win32_floor_comctl.exe")
-awk -F, -v po="$peak_ours" -v pf="$peak_floor" -v pc="$peak_comctl" '
-  NR == 2 { ours = $4 } NR == 3 { floor = $4 } NR == 4 { comctl = $4 }
+peak_bare=$(peak "$bin/startup_win32_bare_controls.exe")
+awk -F, -v po="$peak_ours" -v pf="$peak_floor" -v pc="$peak_comctl" -v pb="$peak_bare" '
+  NR == 2 { ours = $4 } NR == 3 { floor = $4 } NR == 4 { comctl = $4 } NR == 5 { bare = $4 }
   END {
     printf "\n%-44s %14s %14s %8s %7s\n", "figure", "ours", "floor", "ratio", "target"
     r = ours / floor
     printf "%-44s %11.1f ms %11.1f ms %7.2fx %6.1fx %s\n", "start-up until shown (median, Wine)", ours * 1000, floor * 1000, r, 1.2, r <= 1.2 ? "met" : "MISSED"
     r = po / pf
     printf "%-44s %11d kB %11d kB %7.2fx %6.1fx %s\n", "peak memory (working set, median of 7)", po, pf, r, 1.2, r <= 1.2 ? "met" : "MISSED"
-    printf "\nThe empty window with the common controls loaded (comctl32, which the status bar needs):\n"
-    printf "%-44s %11.1f ms %14s %7.2fx\n", "  start-up until shown", comctl * 1000, "", comctl / floor
-    printf "%-44s %11d kB %14s %7.2fx\n", "  peak memory", pc, "", pc / pf
+    printf "\nParts of ours, against the same floor:\n"
+    printf "%-44s %11.1f ms %11d kB   %.2fx / %.2fx\n", "  the empty window with comctl32 loaded", comctl * 1000, pc, comctl / floor, pc / pf
+    printf "%-44s %11.1f ms %11d kB   %.2fx / %.2fx\n", "  the table'"'"'s controls, bare, with our fonts", bare * 1000, pb, bare / floor, pb / pf
   }' "$csv"
