@@ -19,10 +19,8 @@ build_dir=${BUILD_DIR:-build-windows-bench}
 case $build_dir in /*) ;; *) build_dir=$PWD/$build_dir ;; esac
 
 scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb hyperfine
-# Debian's wine64 package has its loader and server in /usr/lib/wine; the wine package adds wrappers
-# in /usr/bin.
-wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# Where Wine is, and its private session (below).
+source scripts/wine-session.sh
 
 # ---- Cross build: the benchmarks only, no tests ----
 targets=(startup_win32_ours startup_win32_floor startup_win32_floor_comctl startup_win32_bare_controls bench_win32_window)
@@ -36,39 +34,10 @@ cmake -S . -B "$build_dir" \
 cmake --build "$build_dir" --parallel "$(nproc)" --target "${targets[@]}" >/dev/null
 bin=$build_dir/bench/win32
 
-# ---- A private display, as scripts/windows-check.sh starts it ----
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$build_dir/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# ---- A private display and Wine session, with one server kept up for every run ----
 csv=$(mktemp)
-cleanup() {
-  "$wineserver" -k 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-  rm -f "$csv"
-}
-trap cleanup EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-  echo "Windows benchmarks: Xvfb could not start on display :$display (log: $build_dir/xvfb.log)" >&2
-  exit 1
-fi
-export DISPLAY=":$display"
-
-# ---- Wine's own folder, and one server kept up for every run ----
-# The session is booted before the first program, with Wine's services' output in a log file
-# (see scripts/windows-check.sh for why).
-export WINEPREFIX=$build_dir/wine-prefix
-mkdir -p "$WINEPREFIX"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-"$wineserver" -k 2>/dev/null || true
-"$wineserver" -p </dev/null >/dev/null 2>&1
-if ! timeout --kill-after=10 300 "$wine" wineboot --init </dev/null >"$build_dir/wine-boot.log" 2>&1; then
-  rm -f "$WINEPREFIX/.update-timestamp"
-  echo "Windows benchmarks: Wine could not set up $WINEPREFIX (log: $build_dir/wine-boot.log)" >&2
-  exit 1
-fi
+trap 'wine_session_end; rm -f "$csv"' EXIT
+wine_session_start "Windows benchmarks" "$build_dir"
 
 echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; Wine $("$wine" --version 2>/dev/null || echo '?')"
 echo
