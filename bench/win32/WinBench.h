@@ -11,6 +11,27 @@
 
 namespace talvo::bench {
 
+// The style of the window's frame, for the plain windows the floors are drawn in.
+inline constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+inline LRESULT CALLBACK plainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Registers `name` as a window class that does nothing of its own, with the dialog background the
+// window has; returns the name.
+inline const wchar_t* plainWindowClass(const wchar_t* name) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = plainWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+    return name;
+}
+
 // Dispatches every message waiting for this thread until none is left. PeekMessage hands out
 // WM_PAINT only once nothing else is queued, so afterwards every window has painted.
 // `preTranslate` gets each message first (a window's own keyboard handling), as in main.cpp.

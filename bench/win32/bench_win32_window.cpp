@@ -104,10 +104,6 @@ std::wstring floorReadAndJoin(const std::wstring& path) {
     return joined;
 }
 
-LRESULT CALLBACK plainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 // A bare top-level window of the same size as ours holding a bare EDIT set up like the memo.
 struct BareBox {
     HWND window = nullptr;
@@ -115,18 +111,11 @@ struct BareBox {
 
     explicit BareBox(HWND ours, HWND memo) {
         const HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = plainWindowProc;
-        windowClass.hInstance = instance;
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = L"TalvoBenchBareWindow";
-        RegisterClassExW(&windowClass);
         RECT frame, box;
         GetWindowRect(ours, &frame);
         GetWindowRect(memo, &box);
         MapWindowPoints(HWND_DESKTOP, ours, reinterpret_cast<POINT*>(&box), 2);
-        window = CreateWindowExW(0, windowClass.lpszClassName, L"Bare", GetWindowLongW(ours, GWL_STYLE) & ~WS_VISIBLE,
+        window = CreateWindowExW(0, plainWindowClass(L"TalvoBenchBareWindow"), L"Bare", GetWindowLongW(ours, GWL_STYLE) & ~WS_VISIBLE,
                                  frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                                  nullptr, instance, nullptr);
         edit = CreateWindowExW(GetWindowLongW(memo, GWL_EXSTYLE), L"EDIT", L"",

@@ -13,10 +13,6 @@
 
 namespace {
 
-LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 struct Bare {
     const wchar_t* className;
     DWORD style, exStyle;
@@ -41,17 +37,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     using namespace talvo;
     INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&common);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"TalvoBenchBareControls";
-    RegisterClassExW(&windowClass);
-    HWND hwnd = CreateWindowExW(0, windowClass.lpszClassName, L"Bare controls",
-                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT, CW_USEDEFAULT,
-                                form::kClientArea.width, form::kClientArea.height, nullptr, nullptr, instance, nullptr);
+    HWND hwnd = CreateWindowExW(0, bench::plainWindowClass(L"TalvoBenchBareControls"), L"Bare controls",
+                                bench::kFrameStyle, CW_USEDEFAULT, CW_USEDEFAULT, form::kClientArea.width,
+                                form::kClientArea.height, nullptr, nullptr, instance, nullptr);
     win32::FontCache fonts;
     for (const form::ControlSpec& spec : form::kControls) {
         const Bare bare = bareOf(spec.kind);
