@@ -40,8 +40,8 @@ private:
 // focus is left shown: hiding it would take the focus away.
 class HiddenWhileEdited {
 public:
-    explicit HiddenWhileEdited(HWND edit)
-        : edit_((GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE) && GetFocus() != edit ? edit : nullptr) {
+    explicit HiddenWhileEdited(HWND edit, bool wanted = true)
+        : edit_(wanted && (GetWindowLongW(edit, GWL_STYLE) & WS_VISIBLE) && GetFocus() != edit ? edit : nullptr) {
         if (edit_) ShowWindow(edit_, SW_HIDE);
     }
     ~HiddenWhileEdited() {
@@ -61,6 +61,18 @@ std::optional<form::MouseButton> releasedButton(UINT message) {
     case WM_RBUTTONUP: return form::MouseButton::Right;
     default: return std::nullopt;
     }
+}
+
+// The control's own handling of a message, then the box's event when it was the release of a
+// mouse button or of a key.
+LRESULT handledThenReported(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const BoxEvents& events) {
+    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+    if (const auto button = releasedButton(message)) {
+        if (events.clicked) events.clicked(*button);
+    } else if (message == WM_KEYUP && events.keyReleased) {
+        events.keyReleased();
+    }
+    return result;
 }
 
 std::pair<std::size_t, std::size_t> selection(HWND edit) {
@@ -129,14 +141,8 @@ LRESULT LineBoxView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (isReadOnly(hwnd_)) break;
         paste();
         return 0;
-    default:
-        if (const auto button = releasedButton(message)) {
-            const LRESULT result = DefSubclassProc(hwnd_, message, wParam, lParam);
-            if (events_.clicked) events_.clicked(*button);
-            return result;
-        }
     }
-    return DefSubclassProc(hwnd_, message, wParam, lParam);
+    return handledThenReported(hwnd_, message, wParam, lParam, events_);
 }
 
 LRESULT LineBoxView::insert(const std::wstring& inserted, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -203,26 +209,31 @@ void MemoView::replace(form::TextPosition from, form::TextPosition to, form::Tex
     const auto kept = [&](std::size_t at) {
         return at < first ? at : at <= last ? first + lines.size() : at - (last - first) + lines.size();
     };
-    if (const std::wstring before = windowText(hwnd_);
-        first <= last && last <= before.size() && before.compare(first, last - first, lines) == 0) {
+    std::wstring shown = windowText(hwnd_);
+    const bool inText = first <= last && last <= shown.size();
+    if (inText && shown.compare(first, last - first, lines) == 0) {
         // The same text again (lines read anew as they stand): the EDIT is left as it is, for it
         // lays out every line again on a replacement. Only the caret goes where the edit puts it.
         SendMessageW(hwnd_, EM_SETSEL, first + lines.size(), first + lines.size());
         SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
     } else {
-        const std::optional<HiddenWhileEdited> hidden =
-            edit == Edit::Program ? std::optional<HiddenWhileEdited>(std::in_place, hwnd_) : std::nullopt;
+        HiddenWhileEdited hidden(hwnd_, edit == Edit::Program);
         SendMessageW(hwnd_, EM_SETSEL, first, last);
         // The EDIT keeps a single step of undo, which cannot hold a user's edit with its
         // amendments: the view keeps the text before the user's edit itself (undoText_).
         SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(lines.c_str()));
+        // The EDIT now holds what the form asked for; read back only if the places were not in it.
+        if (inText)
+            shown.replace(first, last - first, lines);
+        else
+            shown = windowText(hwnd_);
     }
     SendMessageW(hwnd_, EM_SETSEL, kept(start), kept(end));
     if (edit == Edit::Program) {
         SendMessageW(hwnd_, EM_EMPTYUNDOBUFFER, 0, 0);
         undoText_.reset();
     }
-    shown_ = windowText(hwnd_);
+    shown_ = std::move(shown);
 }
 
 void MemoView::clear() {
@@ -248,8 +259,8 @@ void MemoView::changed() {
     const int first = lineAt(d.head);
     const int last = lineAt(shown_.size() - d.tail);
     undoText_ = before;  // until the form's own edits (the line limit) make it forget
+    // The form's amendments to the edit come back through replace, which keeps shown_.
     if (userEdited_) userEdited_(first, last);
-    shown_ = windowText(hwnd_);
 }
 
 void MemoView::undo() {
@@ -271,19 +282,8 @@ LRESULT MemoView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
-    case WM_KEYUP: {
-        const LRESULT result = DefSubclassProc(hwnd_, message, wParam, lParam);
-        if (events_.keyReleased) events_.keyReleased();
-        return result;
     }
-    default:
-        if (const auto button = releasedButton(message)) {
-            const LRESULT result = DefSubclassProc(hwnd_, message, wParam, lParam);
-            if (events_.clicked) events_.clicked(*button);
-            return result;
-        }
-    }
-    return DefSubclassProc(hwnd_, message, wParam, lParam);
+    return handledThenReported(hwnd_, message, wParam, lParam, events_);
 }
 
 }  // namespace talvo::win32
