@@ -1,16 +1,11 @@
 // Talvo ConfigTool on Windows: the window and its message loop.
 #include <windows.h>
 
-#include "Win32Form1.h"
-#include "WinDialogs.h"
+#include "Program.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
-    talvo::win32::WinDialogs dialogs;
-    talvo::win32::Win32Form1 window(dialogs);
-    dialogs.setOwner(window.hwnd());
-    window.quitOnClose();
-    ShowWindow(window.hwnd(), show);
-    UpdateWindow(window.hwnd());
+    talvo::win32::Program program(show);
+    talvo::win32::Win32Form1& window = program.window();
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (window.preTranslate(message)) continue;
