@@ -143,7 +143,6 @@ void Win32Form1::createControls() {
         // Not drawn yet: the window is hidden, and shown with all its controls at once.
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(spec, dpi_)), FALSE);
         controls_[spec.id] = hwnd;
-        ids_[hwnd] = spec.id;
         const ControlId id = spec.id;
         BoxEvents events{[this, id](form::MouseButton b) { if (form_) form_->clicked(id, b); },
                          [this, id] { if (form_) form_->keyReleased(id); }};
@@ -295,9 +294,9 @@ void Win32Form1::onCommand(WPARAM wParam, LPARAM lParam) {
         default: return;  // the plain entry does nothing
         }
     }
-    const auto found = ids_.find(reinterpret_cast<HWND>(lParam));
-    if (found == ids_.end()) return;
-    const ControlId id = found->second;
+    const auto control = controlOf(reinterpret_cast<HWND>(lParam));
+    if (!control) return;
+    const ControlId id = *control;
     const form::ControlSpec& spec = form::controlSpec(id);
     switch (HIWORD(wParam)) {
     case BN_CLICKED:
@@ -313,9 +312,16 @@ void Win32Form1::onCommand(WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// Which of the window's controls `hwnd` is, by the id it was created with; none for any other window.
+std::optional<ControlId> Win32Form1::controlOf(HWND hwnd) const {
+    const int index = GetDlgCtrlID(hwnd) - kFirstControlId;
+    if (GetParent(hwnd) != hwnd_ || index < 0 || index >= controlIndex(ControlId::Window)) return std::nullopt;
+    return static_cast<ControlId>(index);
+}
+
 LRESULT Win32Form1::onControlColour(HDC dc, HWND hwnd, UINT message) {
-    const auto found = ids_.find(hwnd);
-    const unsigned flags = found == ids_.end() ? 0 : form::controlSpec(found->second).flags;
+    const auto control = controlOf(hwnd);
+    const unsigned flags = control ? form::controlSpec(*control).flags : 0;
     if (flags & form::kMenuColour) {
         SetBkColor(dc, GetSysColor(COLOR_MENU));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_MENU));

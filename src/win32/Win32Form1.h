@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "Dialogs.h"
 #include "FileApi.h"
@@ -51,6 +52,7 @@ private:
     HFONT fontOf(const form::ControlSpec& spec, UINT dpi);
     void layOut(UINT dpi);
     void setStatusPanels(UINT dpi);
+    std::optional<form::ControlId> controlOf(HWND hwnd) const;
     void onCommand(WPARAM wParam, LPARAM lParam);
     LRESULT onControlColour(HDC dc, HWND control, UINT message);
     void onDropFiles(HDROP drop);
@@ -62,7 +64,6 @@ private:
     UINT dpi_ = kBaseDpi;
     FontCache fonts_;
     std::map<form::ControlId, HWND> controls_;
-    std::map<HWND, form::ControlId> ids_;
     std::map<form::ControlId, std::unique_ptr<ControlView>> controlViews_;
     std::map<form::ControlId, std::unique_ptr<LineBoxView>> lineBoxes_;
     std::map<form::ControlId, std::unique_ptr<MemoView>> memos_;
