@@ -47,10 +47,11 @@ wine_session_start "Windows check" "$build_dir"
 prefix_seconds=$((SECONDS - started))
 
 # ---- The tests, each a Windows program under Wine ----
-# Each case may take 120 s (they take well under one), the whole run 15 minutes; a run that is
-# stuck ends with the programs still running listed.
+# Each case may take 120 s (they take well under one; the package's second build in another
+# folder has 20 minutes of its own), the whole run 25 minutes; a run that is stuck ends with the
+# programs still running listed.
 started=$SECONDS
-tests_limit=900
+tests_limit=1500
 status=0
 timeout --kill-after=30 "$tests_limit" \
   ctest --test-dir "$build_dir" --output-on-failure --timeout 120 --parallel "$(nproc)" || status=$?

@@ -12,34 +12,28 @@ using AdjustWindowRectExForDpiFunction = BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, 
 using GetDpiForMonitorFunction = HRESULT WINAPI(HMONITOR, int, UINT*, UINT*);
 constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
-struct NewerFunctions {
-    GetDpiForWindowFunction* dpiForWindow;
-    AdjustWindowRectExForDpiFunction* adjustForDpi;
-    GetDpiForMonitorFunction* dpiForMonitor;
-};
-
 bool hidden = false;
 
-const NewerFunctions& newerFunctions() {
-    static const NewerFunctions found{
-        systemFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow"),
-        systemFunction<AdjustWindowRectExForDpiFunction>(L"user32.dll", "AdjustWindowRectExForDpi"),
-        systemFunction<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor"),
-    };
-    static const NewerFunctions none{};
-    return hidden ? none : found;
+// A function of a later Windows as found, or null while the tests hide them.
+template <typename Function>
+Function* newer(Function* found) {
+    return hidden ? nullptr : found;
 }
 
 }  // namespace
 
 UINT dpiOf(HWND hwnd) {
-    const NewerFunctions& f = newerFunctions();
-    if (hwnd && f.dpiForWindow) {
-        if (const UINT dpi = f.dpiForWindow(hwnd)) return dpi;
+    if (!hwnd) return systemDpi();
+    static auto* const forWindow = systemFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
+    if (const auto dpiForWindow = newer(forWindow)) {
+        if (const UINT dpi = dpiForWindow(hwnd)) return dpi;
     }
-    if (hwnd && f.dpiForMonitor) {
+    // Windows 8.1 and 10 before 1607: the monitor's DPI, which a per-monitor aware window takes.
+    // shcore is loaded only there.
+    if (!hidden && !forWindow) {
+        static auto* const forMonitor = systemFunction<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor");
         UINT x = 0, y = 0;
-        if (SUCCEEDED(f.dpiForMonitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &x, &y)) && y)
+        if (forMonitor && SUCCEEDED(forMonitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &x, &y)) && y)
             return y;
     }
     return systemDpi();
@@ -53,7 +47,8 @@ UINT systemDpi() {
 }
 
 BOOL adjustWindowRectForDpi(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi) {
-    if (const auto adjust = newerFunctions().adjustForDpi) return adjust(rect, style, menu, exStyle, dpi);
+    static auto* const forDpi = systemFunction<AdjustWindowRectExForDpiFunction>(L"user32.dll", "AdjustWindowRectExForDpi");
+    if (const auto adjust = newer(forDpi)) return adjust(rect, style, menu, exStyle, dpi);
     return AdjustWindowRectEx(rect, style, menu, exStyle);
 }
 
