@@ -4,6 +4,19 @@
 set(TALVO_GTEST_SOURCE_DIR "" CACHE PATH
     "Build GoogleTest from these sources (such as /usr/src/googletest) instead of using an installed one")
 
+# One exe for Windows 7 SP1 and every later Windows: built against Windows 7's API, so that a
+# function it lacks is not even declared; src/win32/Dpi.cpp looks the newer ones up when it runs.
+if(WIN32)
+  add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601)
+  # Stack canaries; MinGW-w64 takes them from libssp, which the static link puts into the exe.
+  add_compile_options(-fstack-protector-strong)
+  add_link_options(-fstack-protector-strong)
+  # No folder of this build in what it makes, so that a build in another folder makes the same
+  # bytes. The last map that fits wins: the build folder's after the sources', as it may lie
+  # inside them.
+  add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=source -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+endif()
+
 add_subdirectory(src/plugin)
 add_subdirectory(src/text)
 add_subdirectory(src/form)
@@ -20,6 +33,9 @@ if(TALVO_BUILD_TESTS)
     add_subdirectory(${TALVO_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     if(NOT TARGET GTest::gtest_main)
       add_library(GTest::gtest_main ALIAS gtest_main)
+    endif()
+    if(NOT TARGET GTest::gtest)
+      add_library(GTest::gtest ALIAS gtest)
     endif()
   else()
     find_package(GTest REQUIRED)

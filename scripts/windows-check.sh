@@ -20,7 +20,7 @@ case $build_dir in /*) ;; *) build_dir=$PWD/$build_dir ;; esac
 # ---- What it needs ----
 started=$SECONDS
 scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest zip \
-  xvfb
+  unzip xvfb g++ qt6-base-dev qt6-svg-dev
 install_seconds=$((SECONDS - started))
 
 # Where Wine is, and its private session (below).
@@ -47,10 +47,11 @@ wine_session_start "Windows check" "$build_dir"
 prefix_seconds=$((SECONDS - started))
 
 # ---- The tests, each a Windows program under Wine ----
-# Each case may take 120 s (they take well under one), the whole run 15 minutes; a run that is
-# stuck ends with the programs still running listed.
+# Each case may take 120 s (they take well under one; the package's second build in another
+# folder has 20 minutes of its own), the whole run 25 minutes; a run that is stuck ends with the
+# programs still running listed.
 started=$SECONDS
-tests_limit=900
+tests_limit=1500
 status=0
 timeout --kill-after=30 "$tests_limit" \
   ctest --test-dir "$build_dir" --output-on-failure --timeout 120 --parallel "$(nproc)" || status=$?

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds TalvoConfigTool.exe for 64-bit Windows with Debian's MinGW-w64 (statically linked: it
 # needs no DLL beyond Windows' own) and packs it with a short read-me into
-# build-windows/TalvoConfigTool-<version>-win64.zip. Installs what is missing first (with
+# build-windows/TalvoConfigTool-<version>-win64.zip, with build-windows/SHA256SUMS (the zip and
+# the exe) beside it. The same commit gives the same bytes in any folder: every zip entry is dated
+# SOURCE_DATE_EPOCH, the last commit's time unless set. Installs what is missing first (with
 # apt-get, through sudo when not root).
 #
 #   bash scripts/windows-package.sh [extra cmake arguments]
@@ -13,7 +15,13 @@ cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-windows}
 case $build_dir in /*) ;; *) build_dir=$PWD/$build_dir ;; esac
 
-scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip googletest
+scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip googletest \
+  g++ qt6-base-dev qt6-svg-dev  # Qt draws the icon from its SVG, on this machine
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 315532800)
+fi
+export SOURCE_DATE_EPOCH
 
 cmake -S . -B "$build_dir" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
@@ -22,4 +30,5 @@ cmake -S . -B "$build_dir" \
   -DTALVO_GTEST_SOURCE_DIR=/usr/src/googletest \
   "$@" >/dev/null
 cmake --build "$build_dir" --target windows_zip --parallel "$(nproc)"
-ls -l "$build_dir"/TalvoConfigTool-*-win64.zip
+ls -l "$build_dir"/TalvoConfigTool-*-win64.zip "$build_dir"/SHA256SUMS
+cat "$build_dir"/SHA256SUMS

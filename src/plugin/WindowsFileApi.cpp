@@ -8,9 +8,12 @@
 #include <string>
 
 #include "FileApi.h"
+#include "WindowsPath.h"
 
 namespace talvo {
 namespace {
+
+bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 HANDLE native(FileApi::Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -41,7 +44,7 @@ public:
     int open(const std::string& path, Handle& handle) override {
         std::wstring wide;
         if (!toWide(path, wide)) return ERROR_INVALID_NAME;
-        const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+        const HANDLE file = ::CreateFileW(longPathForm(wide).c_str(), GENERIC_READ | GENERIC_WRITE,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return lastError();
@@ -97,6 +100,27 @@ public:
 };
 
 }  // namespace
+
+std::wstring longPathForm(const std::wstring& path) {
+    if (path.size() < MAX_PATH) return path;
+    // \\?\ and \\.\ (or with "/"): already extended, or a device.
+    if (isSeparator(path[0]) && isSeparator(path[1]) && (path[2] == L'?' || path[2] == L'.') && isSeparator(path[3]))
+        return path;
+    const bool unc = isSeparator(path[0]) && isSeparator(path[1]);
+    const bool drive = path[1] == L':' && isSeparator(path[2]) &&
+                       ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
+    if (!unc && !drive) return path;  // relative: Windows takes it against the current folder
+    // The extended form is taken as it stands, so the tidying Windows does to other paths is
+    // done first.
+    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    if (unc) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
 
 FileApi& systemFileApi() {
     static WindowsFileApi api;

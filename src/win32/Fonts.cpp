@@ -45,11 +45,6 @@ std::wstring findCjkFace() {
 
 }  // namespace
 
-UINT dpiOf(HWND hwnd) {
-    const UINT dpi = hwnd ? GetDpiForWindow(hwnd) : 0;
-    return dpi ? dpi : kBaseDpi;
-}
-
 const std::wstring& cjkFace() {
     static const std::wstring face = findCjkFace();
     return face;

@@ -1,6 +1,6 @@
 #pragma once
-// Fonts and the monitor's scale: places and pixel sizes are given at 96 DPI and scaled to the
-// DPI of the monitor the window is on.
+// Fonts: character heights are given in pixels at 96 DPI and scaled to the DPI of the monitor the
+// window is on.
 
 #include <windows.h>
 
@@ -8,14 +8,9 @@
 #include <string>
 #include <tuple>
 
+#include "Dpi.h"
+
 namespace talvo::win32 {
-
-inline constexpr UINT kBaseDpi = 96;
-
-inline int scaled(int pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>(dpi), kBaseDpi); }
-
-// The DPI the window is shown at (96 where the system cannot tell).
-UINT dpiOf(HWND hwnd);
 
 // The face of the boxes' text: NSimSun, else SimSun, else (under Wine) Noto Sans Mono CJK SC, else
 // an installed Chinese font, fixed pitch first.

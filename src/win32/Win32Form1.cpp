@@ -7,6 +7,7 @@
 #include "SystemFunction.h"
 #include "Views.h"
 #include "WinDialogs.h"
+#include "WindowsPath.h"
 #include "WinText.h"
 
 // How the form's event rules meet Win32:
@@ -226,7 +227,7 @@ void Win32Form1::setStatusPanels(UINT dpi) {
 // The client area at the table's size, centred on the work area of the window's monitor.
 void Win32Form1::placeWindow() {
     RECT frame{0, 0, scaled(form::kClientArea.width, dpi_), scaled(form::kClientArea.height, dpi_)};
-    AdjustWindowRectExForDpi(&frame, kWindowStyle, TRUE, GetWindowLongW(hwnd_, GWL_EXSTYLE), dpi_);
+    adjustWindowRectForDpi(&frame, kWindowStyle, TRUE, GetWindowLongW(hwnd_, GWL_EXSTYLE), dpi_);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
@@ -346,7 +347,7 @@ void Win32Form1::onDropFiles(HDROP drop) {
         path.resize(queryFile(drop, 0, path.data(), static_cast<UINT>(path.size())));
     }
     finish(drop);
-    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(longPathForm(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
     if (form_) form_->fileDropped(chosenFile(path));
 }

@@ -2,8 +2,10 @@
 #include <windows.h>
 
 #include "Program.h"
+#include "SystemFunction.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
+    talvo::win32::loadDllsFromSystemFolderOnly();
     talvo::win32::Program program(show);
     talvo::win32::Win32Form1& window = program.window();
     MSG message;

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "LongPathFixture.h"
 #include "PluginFile.h"
 #include "PluginFileFixture.h"
+#include "WindowsPath.h"
 
 namespace talvo::test {
 namespace {
@@ -114,6 +116,54 @@ TEST_F(PluginFileTest, WindowsTakesTheUtf8Path) {
         EXPECT_TRUE(fileHolds(target, expected));
         EXPECT_TRUE(fileHolds(path, original));  // the file of the plain name is another
     }
+}
+
+// ---- Paths of MAX_PATH characters and more ----
+
+// Absolute paths of MAX_PATH characters and more take the extended form, tidied first; shorter
+// ones, relative ones and those already extended or naming a device stay as they are.
+TEST(WindowsLongPathTest, LongAbsolutePathsTakeTheExtendedForm) {
+    const std::wstring tail(300, L'x');
+    const std::wstring at259 = L"C:\\" + std::wstring(256, L'x');  // one short of MAX_PATH
+    const struct { const char* name; std::wstring path, expected; } cases[] = {
+        {"short", L"C:\\talvo\\talvo.plg", L"C:\\talvo\\talvo.plg"},
+        {"259 characters", at259, at259},
+        {"260 characters", at259 + L"x", L"\\\\?\\" + at259 + L"x"},
+        {"drive", L"C:\\a\\" + tail, L"\\\\?\\C:\\a\\" + tail},
+        {"lower-case drive", L"d:\\a\\" + tail, L"\\\\?\\d:\\a\\" + tail},
+        {"slashes, . and ..", L"C:/a/./b/../c//" + tail, L"\\\\?\\C:\\a\\c\\" + tail},
+        {"network share", L"\\\\server\\share\\" + tail, L"\\\\?\\UNC\\server\\share\\" + tail},
+        {"network share, slashes", L"//server/share/" + tail, L"\\\\?\\UNC\\server\\share\\" + tail},
+        {"already extended", L"\\\\?\\C:\\" + tail, L"\\\\?\\C:\\" + tail},
+        {"a device", L"\\\\.\\C:\\" + tail, L"\\\\.\\C:\\" + tail},
+        {"relative", L"a\\" + tail, L"a\\" + tail},
+        {"relative to a drive's folder", L"C:" + tail, L"C:" + tail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(longPathForm(c.path) == c.expected);
+    }
+}
+
+// A plug-in whose path is MAX_PATH characters or longer is read and written like any other, in
+// a Chinese folder name too; only the fields written change. (Wine opens such paths also in
+// their plain form, so there the case above is what shows a path left plain.)
+TEST_F(PluginFileTest, WindowsReadsAndWritesLongPaths) {
+    for (const std::size_t length : {259u, 260u, 300u, 1000u}) {
+        SCOPED_TRACE(length);
+        const LongPathFile plugin(dir.path(), length, L"\u5854\u5c14\u6c83.plg", original);  // 塔尔沃.plg
+        ASSERT_EQ(plugin.path.size(), length);
+        const PluginFile file(plugin.utf8());
+        EXPECT_EQ(file.readConfiguration().title, kTitleText + spaces(14));
+        EXPECT_EQ(file.readProject(1).name, kProject1Name);
+        file.writeMenuTitle("Long path");
+        file.writeProjectCount([] { return 47; });
+        Bytes expected = original;
+        splice(expected, 1195819, "Long path" + spaces(17));
+        splice(expected, 67512, "\x2F");
+        EXPECT_TRUE(sameBytes(plugin.bytes(), expected));
+    }
+    EXPECT_TRUE(fileHolds(path, original));
 }
 
 // ---- Sharing the file with other programs ----

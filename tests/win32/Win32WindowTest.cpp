@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include "LongPathFixture.h"
+
 namespace talvo::win32test {
 namespace {
 
@@ -67,7 +69,7 @@ bool fontHasEvery(HFONT font, const std::wstring& text) {
 class Win32WindowTest : public Win32Test {
 protected:
     // Class, place, size and font of every control, and its caption where it has one.
-    void expectControlsAsInTable() { expectControlsAsInTable(GetDpiForWindow(window->hwnd())); }
+    void expectControlsAsInTable() { expectControlsAsInTable(win32::dpiOf(window->hwnd())); }
     void expectControlsAsInTable(UINT dpi) {
         const auto px = [dpi](int v) { return MulDiv(v, static_cast<int>(dpi), 96); };
         for (const form::ControlSpec& spec : kControls) {
@@ -166,6 +168,23 @@ TEST_F(Win32WindowTest, ASingleDroppedFileIsChosenAsFromTheDialog) {
     EXPECT_EQ(dialogs.take(), std::vector<Box>{});
 }
 
+// A dropped file whose path is longer than MAX_PATH is chosen too, shown as the user named it,
+// and written like any other. (Windows refuses such a path in its plain form; Wine takes it.)
+TEST_F(Win32WindowTest, ADroppedFileWithAPathOf300CharactersIsChosenAndWritten) {
+    Bytes expected = imagegen::makeImage(standardContent());
+    const test::LongPathFile plugin(dir.path(), 300, L"插件 Talvo.plg", expected);
+    SendMessageW(window->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(droppedFiles({plugin.path})), 0);
+    EXPECT_EQ(text(ControlId::filetxt), formText(plugin.path));
+    EXPECT_EQ(memoLines(ControlId::xiangmuTxt), shownNames({kName1, kName2, kName3}));
+    EXPECT_EQ(memoLines(ControlId::NRtxt), asLoaded(kLines1));
+
+    retype(ControlId::ntrusrtxt, u"Long path");
+    click(ControlId::usrbut);
+    EXPECT_EQ(dialogs.take(), std::vector<Box>{informationBox(kWriteDone)});
+    splice(expected, kSuffixAt, padded("Long path", 28));
+    EXPECT_TRUE(test::sameBytes(plugin.bytes(), expected));
+}
+
 // Names read again as they stand leave the EDIT's text alone, and the list ends as a reading
 // that changed it would leave it: the caret after the names, nothing to undo.
 TEST_F(Win32WindowTest, RereadingTheSameNamesEndsAsAnyReading) {
@@ -220,7 +239,7 @@ TEST_F(Win32WindowTest, FrameMenuStatusBarAndTabOrder) {
     EXPECT_FALSE((style & WS_MAXIMIZEBOX) || (style & WS_THICKFRAME));
     RECT client;
     GetClientRect(w, &client);
-    const int dpi = static_cast<int>(GetDpiForWindow(w));
+    const int dpi = static_cast<int>(win32::dpiOf(w));
     EXPECT_EQ(client.right, MulDiv(kClientArea.width, dpi, 96));
     EXPECT_EQ(client.bottom, MulDiv(kClientArea.height, dpi, 96));
 

@@ -1,0 +1,46 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when the exe imports a function that is not in the allow-list of functions Windows 7 SP1
+# has (cmake -P, from tests/win32/CMakeLists.txt):
+#   OBJDUMP  MinGW-w64's objdump, which lists the exe's import table
+#   EXE      the exe
+#   ALLOWED  the allow-list: DLL!function a line, # comments
+execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE table RESULT_VARIABLE status)
+if(status)
+  message(FATAL_ERROR "${OBJDUMP} -p ${EXE} failed")
+endif()
+file(STRINGS ${ALLOWED} allowed REGEX "^[^#]")
+list(TRANSFORM allowed TOLOWER)
+
+string(REPLACE ";" "," table "${table}")
+string(REPLACE "\n" ";" lines "${table}")
+set(dll "")
+set(imports "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "DLL Name: (.+)$")
+    string(STRIP "${CMAKE_MATCH_1}" dll)
+    string(TOLOWER "${dll}" dll)
+  elseif(line STREQUAL "")
+    set(dll "")
+  elseif(dll AND line MATCHES "^\t[0-9a-f]+\t +[0-9]+ +([A-Za-z_][A-Za-z0-9_@]*)")
+    list(APPEND imports "${dll}!${CMAKE_MATCH_1}")
+  elseif(dll AND line MATCHES "^\t[0-9a-f]+\t")
+    list(APPEND imports "${dll}!<by ordinal: ${line}>")
+  endif()
+endforeach()
+
+list(LENGTH imports count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no imports found in ${EXE}: objdump's listing was not understood")
+endif()
+set(unknown "")
+foreach(import IN LISTS imports)
+  string(TOLOWER "${import}" key)
+  if(NOT key IN_LIST allowed)
+    string(APPEND unknown "  ${import}\n")
+  endif()
+endforeach()
+if(unknown)
+  message(FATAL_ERROR "${EXE} imports functions that are not known to be in Windows 7 SP1:\n${unknown}"
+                      "Look them up when the program runs instead, or, when Windows 7 SP1 has them, add them to ${ALLOWED}.")
+endif()
+message(STATUS "${count} imports, all in Windows 7 SP1")
