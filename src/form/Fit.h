@@ -1,0 +1,39 @@
+#pragma once
+// The scale a window lays the table out at. Places and font heights in the table are pixels at
+// 96 DPI; a window shows them at its monitor's DPI unless the window would then not fit the part
+// of the monitor it may take (the work area: the screen without the taskbar). Then the whole
+// table, places and fonts together, is laid out at the largest smaller DPI at which it fits, so
+// that no button ends up under the taskbar of a small or strongly scaled screen.
+
+#include "FormLayout.h"
+
+namespace talvo::form {
+
+inline constexpr int kTableDpi = 96;
+// Below half the table's size the text is no longer legible; a work area that would need less
+// gets the window at this scale, placed at its top left.
+inline constexpr int kSmallestFitDpi = 48;
+
+struct Size {
+    int width, height;
+};
+
+// `pixels` at 96 DPI as pixels at `dpi`, rounded to the nearest, halves away from zero (as
+// Windows' MulDiv rounds).
+int scaledPixels(int pixels, int dpi);
+
+// The control's place in the window's client area at `dpi`: its edges, each scaled from its
+// place at 96 DPI, so that controls that touch at 96 DPI touch at every scale and a control
+// inside its group box stays inside.
+Rect placeInWindow(const ControlSpec& spec, int dpi);
+// The control's place within its parent at `dpi` (for toolkits whose controls lie in their group
+// boxes): the place in the window less the parent's top left there.
+Rect placeInParent(const ControlSpec& spec, int dpi);
+
+// The DPI to lay the table out at on a monitor of `monitorDpi`: that DPI when the client area
+// there plus `frame` (what the window adds around it at the monitor's DPI: borders, caption and
+// menu bar) fits into `workArea`, else the largest smaller DPI at which it fits, but not below
+// kSmallestFitDpi (nor above `monitorDpi` when that is smaller).
+int fittingDpi(int monitorDpi, Size frame, Size workArea);
+
+}  // namespace talvo::form
