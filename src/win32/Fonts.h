@@ -8,11 +8,13 @@
 #include <string>
 #include <tuple>
 
+#include "Fit.h"
+
 namespace talvo::win32 {
 
 inline constexpr UINT kBaseDpi = 96;
 
-inline int scaled(int pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>(dpi), kBaseDpi); }
+inline int scaled(int pixels, UINT dpi) { return form::scaledPixels(pixels, static_cast<int>(dpi)); }
 
 // The DPI the window is shown at (96 where the system cannot tell).
 UINT dpiOf(HWND hwnd);
