@@ -10,6 +10,11 @@ int scaledPixels(int pixels, int dpi) {
     return static_cast<int>(product >= 0 ? (product + half) / kTableDpi : (product - half) / kTableDpi);
 }
 
+int fontPixels(int pixels, int dpi) {
+    if (dpi >= kTableDpi) return scaledPixels(pixels, dpi);
+    return static_cast<int>(static_cast<long long>(pixels) * dpi / kTableDpi);
+}
+
 Rect placeInWindow(const ControlSpec& spec, int dpi) {
     Rect place = spec.place;
     for (ControlId parent = spec.parent; parent != ControlId::Window;) {

@@ -10,9 +10,10 @@
 namespace talvo::form {
 
 inline constexpr int kTableDpi = 96;
-// Below half the table's size the text is no longer legible; a work area that would need less
-// gets the window at this scale, placed at its top left.
-inline constexpr int kSmallestFitDpi = 48;
+// Five eighths of the table's size: the 12-pixel captions are 8 pixels high, and a memo's longest
+// line still fits its box beside the scroll bar (whose width does not shrink with the table).
+// A work area that would need less gets the window at this scale, placed at its top left.
+inline constexpr int kSmallestFitDpi = 60;
 
 struct Size {
     int width, height;
@@ -21,6 +22,11 @@ struct Size {
 // `pixels` at 96 DPI as pixels at `dpi`, rounded to the nearest, halves away from zero (as
 // Windows' MulDiv rounds).
 int scaledPixels(int pixels, int dpi);
+
+// A font's character height of `pixels` at 96 DPI as pixels at `dpi`: to the nearest at 96 DPI
+// and above, as ever; below, rounded down, so that a box's text shrinks at least as much as the
+// box (rounded up, a memo's longest line would no longer fit it at some scales).
+int fontPixels(int pixels, int dpi);
 
 // The control's place in the window's client area at `dpi`: its edges, each scaled from its
 // place at 96 DPI, so that controls that touch at 96 DPI touch at every scale and a control

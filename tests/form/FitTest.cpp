@@ -18,9 +18,26 @@ TEST(Scaling, PixelsRoundToTheNearestHalvesAwayFromZero) {
                                                      {12, 90, 11},       // 11.25
                                                      {13, 120, 16},      // 16.25
                                                      {1, 48, 1},         // 0.5
+                                                     {13, 60, 8},        // 8.125
                                                      {-3, 144, -5},      // -4.5
                                                      {0, 192, 0}}) {
         EXPECT_EQ(scaledPixels(row.pixels, row.dpi), row.expected) << row.pixels << " at " << row.dpi;
+    }
+}
+
+// Fonts shrink at least as much as the boxes: rounded down below 96 DPI, to the nearest above.
+TEST(Scaling, FontsBelowTheTablesDpiAreRoundedDown) {
+    struct Row {
+        int pixels, dpi, expected;
+    };
+    for (const Row& row : std::initializer_list<Row>{{13, 96, 13},
+                                                     {13, 63, 8},        // 8.53
+                                                     {12, 95, 11},       // 11.875
+                                                     {11, 60, 6},        // 6.875
+                                                     {13, 144, 20},      // 19.5
+                                                     {13, 129, 17},      // 17.47
+                                                     {12, 136, 17}}) {   // 17.0
+        EXPECT_EQ(fontPixels(row.pixels, row.dpi), row.expected) << row.pixels << " at " << row.dpi;
     }
 }
 
