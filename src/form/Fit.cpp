@@ -12,7 +12,7 @@ int scaledPixels(int pixels, int dpi) {
 
 int fontPixels(int pixels, int dpi) {
     if (dpi >= kTableDpi) return scaledPixels(pixels, dpi);
-    return static_cast<int>(static_cast<long long>(pixels) * dpi / kTableDpi);
+    return static_cast<int>(static_cast<long long>(pixels) * dpi / kTableDpi) / 2 * 2;
 }
 
 Rect placeInWindow(const ControlSpec& spec, int dpi) {

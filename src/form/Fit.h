@@ -24,8 +24,10 @@ struct Size {
 int scaledPixels(int pixels, int dpi);
 
 // A font's character height of `pixels` at 96 DPI as pixels at `dpi`: to the nearest at 96 DPI
-// and above, as ever; below, rounded down, so that a box's text shrinks at least as much as the
-// box (rounded up, a memo's longest line would no longer fit it at some scales).
+// and above, as ever; below, rounded down to an even number, so that a box's text shrinks at
+// least as much as the box. (A CJK font's half-width characters are half as wide as it is high,
+// rounded up: at an odd height, or a height rounded up, a memo's 40-byte line no longer fits the
+// memo at some scales.)
 int fontPixels(int pixels, int dpi);
 
 // The control's place in the window's client area at `dpi`: its edges, each scaled from its

@@ -25,14 +25,17 @@ TEST(Scaling, PixelsRoundToTheNearestHalvesAwayFromZero) {
     }
 }
 
-// Fonts shrink at least as much as the boxes: rounded down below 96 DPI, to the nearest above.
-TEST(Scaling, FontsBelowTheTablesDpiAreRoundedDown) {
+// Fonts shrink at least as much as the boxes: rounded down to an even height below 96 DPI, to
+// the nearest above.
+TEST(Scaling, FontsBelowTheTablesDpiAreRoundedDownToAnEvenHeight) {
     struct Row {
         int pixels, dpi, expected;
     };
     for (const Row& row : std::initializer_list<Row>{{13, 96, 13},
                                                      {13, 63, 8},        // 8.53
-                                                     {12, 95, 11},       // 11.875
+                                                     {13, 67, 8},        // 9.07
+                                                     {13, 92, 12},       // 12.46
+                                                     {12, 95, 10},       // 11.875
                                                      {11, 60, 6},        // 6.875
                                                      {13, 144, 20},      // 19.5
                                                      {13, 129, 17},      // 17.47

@@ -85,7 +85,10 @@ protected:
             EXPECT_EQ(r.bottom, px(want.top + want.height));
             LOGFONTW font{};
             GetObjectW(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)), sizeof font, &font);
-            EXPECT_EQ(font.lfHeight, -px(spec.fontPixels > 0 ? spec.fontPixels : kWindowFontPixels));
+            // Below 96 DPI rounded down to an even height, so that text shrinks at least as much
+            // as its box.
+            const int fontPixels = spec.fontPixels > 0 ? spec.fontPixels : kWindowFontPixels;
+            EXPECT_EQ(font.lfHeight, -(dpi >= 96 ? px(fontPixels) : fontPixels * static_cast<int>(dpi) / 96 / 2 * 2));
             const LONG style = GetWindowLongW(h, GWL_STYLE);
             if (spec.kind == ControlKind::LineBox || spec.kind == ControlKind::Memo) {
                 EXPECT_EQ((style & ES_READONLY) != 0, (spec.flags & kReadOnly) != 0);
@@ -285,6 +288,37 @@ TEST_F(Win32WindowTest, TheWindowFitsTheWorkAreaOfSmallScreens) {
     const UINT small = window->layoutDpi();
     SendMessageW(window->hwnd(), WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, 0);
     EXPECT_EQ(window->layoutDpi(), small);
+}
+
+// At every scale the window can take, the longest line of each memo (a 40-byte memo line, a
+// 38-byte project name), in Latin letters or in Chinese characters, is not cut at its edge:
+// fonts and boxes shrink together, the scroll bar does not.
+TEST_F(Win32WindowTest, MemoLinesFitAtEveryScale) {
+    const auto width = [](HWND memo, const std::wstring& text) {
+        HDC dc = GetDC(memo);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(memo, dc);
+        return size.cx;
+    };
+    // A work area exactly as high as the window at each DPI: the window is laid out at that DPI.
+    RECT outer, client;
+    GetWindowRect(window->hwnd(), &outer);
+    GetClientRect(window->hwnd(), &client);
+    const int frameHeight = outer.bottom - outer.top - client.bottom;
+    for (int dpi = form::kSmallestFitDpi; dpi <= 96; ++dpi) {
+        window->fitInto(RECT{0, 0, 1280, MulDiv(kClientArea.height, dpi, 96) + frameHeight}, 96);
+        ASSERT_EQ(window->layoutDpi(), static_cast<UINT>(dpi));
+        for (const auto& [id, bytes] : {std::pair{ControlId::NRtxt, 40}, std::pair{ControlId::xiangmuTxt, 38}}) {
+            SCOPED_TRACE(testing::Message() << controlSpec(id).name << " at " << window->layoutDpi() << " DPI");
+            RECT room;
+            SendMessageW(hwnd(id), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+            EXPECT_LE(width(hwnd(id), std::wstring(bytes, L'W')), room.right - room.left);
+            EXPECT_LE(width(hwnd(id), std::wstring(bytes / 2, L'测')), room.right - room.left);
+        }
+    }
 }
 
 TEST_F(Win32WindowTest, FrameMenuStatusBarAndTabOrder) {

@@ -30,8 +30,8 @@ void verifyLaidOutAt(QtForm1& form, int dpi) {
         auto* w = form.findChild<QWidget*>(QString::fromLatin1(spec.name));
         QVERIFY2(w, spec.name);
         QCOMPARE(QRect(w->mapTo(client, QPoint(0, 0)), w->size()), tablePlace(spec, dpi));
-        // Rounded down below 96 DPI.
-        QCOMPARE(w->font().pixelSize(), (spec.fontPixels > 0 ? spec.fontPixels : 11) * dpi / 96);
+        // Rounded down to an even height below 96 DPI.
+        QCOMPARE(w->font().pixelSize(), (spec.fontPixels > 0 ? spec.fontPixels : 11) * dpi / 96 / 2 * 2);
     }
     const QList<QLabel*> panels = form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(panels.size(), 3);
