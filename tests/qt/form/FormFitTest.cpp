@@ -31,7 +31,8 @@ void verifyLaidOutAt(QtForm1& form, int dpi) {
         QVERIFY2(w, spec.name);
         QCOMPARE(QRect(w->mapTo(client, QPoint(0, 0)), w->size()), tablePlace(spec, dpi));
         // Rounded down to an even height below 96 DPI.
-        QCOMPARE(w->font().pixelSize(), (spec.fontPixels > 0 ? spec.fontPixels : 11) * dpi / 96 / 2 * 2);
+        const int fontPixels = spec.fontPixels > 0 ? spec.fontPixels : 11;
+        QCOMPARE(w->font().pixelSize(), dpi >= 96 ? fontPixels : fontPixels * dpi / 96 / 2 * 2);
     }
     const QList<QLabel*> panels = form.StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(panels.size(), 3);
