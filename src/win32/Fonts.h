@@ -1,6 +1,6 @@
 #pragma once
-// Fonts and the monitor's scale: places and pixel sizes are given at 96 DPI and scaled to the
-// DPI of the monitor the window is on.
+// Fonts and the window's scale: places and pixel sizes are given at 96 DPI and scaled to the DPI
+// the window is laid out at (its monitor's, or less where the window would not fit; form/Fit.h).
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@
 
 namespace talvo::win32 {
 
-inline constexpr UINT kBaseDpi = 96;
+inline constexpr UINT kBaseDpi = form::kTableDpi;
 
 inline int scaled(int pixels, UINT dpi) { return form::scaledPixels(pixels, static_cast<int>(dpi)); }
 
