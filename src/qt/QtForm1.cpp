@@ -12,12 +12,15 @@
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QStatusBar>
+#include <QWindow>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 
 #include "AppLook.h"
 #include "ByteLimitedLineEdit.h"
+#include "Fit.h"
 #include "FormLayout.h"
 #include "MemoEdit.h"
 #include "Messages.h"
@@ -99,8 +102,12 @@ form::MouseButton mouseButton(Qt::MouseButton button) {
     }
 }
 
-QFont fontOf(const form::ControlSpec& spec, const QFont& windowFont) {
-    return spec.fontPixels > 0 ? memoFont(spec.fontPixels) : windowFont;
+// The control's font at `dpi`: its own character height, or the window's, scaled from 96 DPI.
+QFont fontOf(const form::ControlSpec& spec, int dpi) {
+    if (spec.fontPixels > 0) return memoFont(form::fontPixels(spec.fontPixels, dpi));
+    QFont font = windowFont();
+    font.setPixelSize(form::fontPixels(form::kWindowFontPixels, dpi));
+    return font;
 }
 
 QWidget* createControl(const form::ControlSpec& spec, QWidget* parent) {
@@ -140,11 +147,9 @@ QWidget* createControl(const form::ControlSpec& spec, QWidget* parent) {
         for (const form::StatusPanel& panel : form::kStatusPanels) {
             auto* text = new QLabel(toQString(panel.text), bar);
             text->setAlignment(Qt::AlignCenter);
-            text->setMinimumWidth(panel.width);
             // Like any status bar, the last panel runs on to the right edge.
             const bool last = &panel == &form::kStatusPanels.back();
             bar->addWidget(text, last ? 1 : 0);
-            if (!last) text->setFixedWidth(panel.width);
         }
         return bar;
     }
@@ -220,7 +225,6 @@ void QtForm1::CreateWidgets() {
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    client->setFixedSize(form::kClientArea.width, form::kClientArea.height);
     client->setBackgroundRole(QPalette::Button);
     client->setAutoFillBackground(true);
     setCentralWidget(client);
@@ -230,8 +234,6 @@ void QtForm1::CreateWidgets() {
     for (const form::ControlSpec& spec : form::kControls) {
         QWidget* w = createControl(spec, v.widgets.at(spec.parent));
         w->setObjectName(QString::fromLatin1(spec.name));
-        w->setGeometry(spec.place.left, spec.place.top, spec.place.width, spec.place.height);
-        w->setFont(fontOf(spec, font()));
         if (spec.flags & form::kMenuColour) useMenuColour(w);
         if (spec.flags & form::kNoTabStop) w->setFocusPolicy(Qt::ClickFocus);
         v.widgets[spec.id] = w;
@@ -278,6 +280,8 @@ void QtForm1::CreateWidgets() {
     as(ControlId::memoCleanBut, memoCleanBut);
     as(ControlId::StatusBar1, StatusBar1);
 
+    layOut(form::kTableDpi);
+
     showFirstLines(xiangmuTxt, form::kProjectListFirstLines);
     showFirstLines(NRtxt, form::kMemoFirstLines);
 }
@@ -291,7 +295,70 @@ void QtForm1::CreateMenu() {
     MainMenu1->addAction(toQString(form::kAboutEntry), this, [this] { form_->aboutClick(); });
     setMenuBar(MainMenu1);
     setFixedSize(sizeHint());
-    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    if (const QScreen* s = screen()) {
+        fitInto(s->availableGeometry());
+        moveInside(s->availableGeometry(), s->availableGeometry().center() - rect().center());
+    }
+}
+
+// Every control to its place and font at `dpi`, the client area and status panels with them.
+void QtForm1::layOut(int dpi) {
+    layoutDpi_ = dpi;
+    QtViews& v = *views_;
+    v.widgets.at(ControlId::Window)->setFixedSize(form::scaledPixels(form::kClientArea.width, dpi),
+                                                  form::scaledPixels(form::kClientArea.height, dpi));
+    for (const form::ControlSpec& spec : form::kControls) {
+        const form::Rect r = form::placeInParent(spec, dpi);
+        QWidget* w = widget(spec.id);
+        w->setGeometry(r.left, r.top, r.width, r.height);
+        w->setFont(fontOf(spec, dpi));
+    }
+    const QList<QLabel*> panels = StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (std::size_t i = 0; i < form::kStatusPanels.size() && i < std::size_t(panels.size()); ++i) {
+        const int width = form::scaledPixels(form::kStatusPanels[i].width, dpi);
+        if (i + 1 < form::kStatusPanels.size()) panels[i]->setFixedWidth(width);
+        else panels[i]->setMinimumWidth(width);
+    }
+}
+
+void QtForm1::fitInto(const QRect& availableGeometry) {
+    // Around the client area: the menu bar, and the frame once the window system has given one.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize around = sizeHint() - centralWidget()->minimumSize() +
+                         QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const int dpi = form::fittingDpi(form::kTableDpi, {around.width(), around.height()},
+                                     {availableGeometry.width(), availableGeometry.height()});
+    if (dpi != layoutDpi_) {
+        layOut(dpi);
+        setFixedSize(sizeHint());
+    }
+    moveInside(availableGeometry, pos());
+}
+
+// The window's frame at `topLeft`, moved into the available area as far as needed.
+void QtForm1::moveInside(const QRect& availableGeometry, QPoint topLeft) {
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize outer = size().grownBy(frame);
+    const QRect& a = availableGeometry;
+    move(std::max(a.left(), std::min(topLeft.x(), a.x() + a.width() - outer.width())),
+         std::max(a.top(), std::min(topLeft.y(), a.y() + a.height() - outer.height())));
+}
+
+// Once the window has a window-system window: fitted to its screen now, and again whenever it
+// moves to another screen or its screen's available area changes (a panel added or moved).
+void QtForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (followingScreens_ || !windowHandle()) return;
+    followingScreens_ = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, &QtForm1::followScreen);
+    followScreen(windowHandle()->screen());
+}
+
+void QtForm1::followScreen(QScreen* screen) {
+    disconnect(screenArea_);
+    if (!screen) return;
+    screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this, &QtForm1::fitInto);
+    fitInto(screen->availableGeometry());
 }
 
 void QtForm1::ConnectWidgets() {

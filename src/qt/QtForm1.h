@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QMenuBar;
+class QScreen;
 
 namespace talvo {
 
@@ -33,6 +34,15 @@ public:
     form::TForm1& form() { return *form_; }
     // The chosen plug-in's path as the window shows it; empty until one is chosen.
     QString pluginPath() const;
+
+    // Lays the window out at the largest scale up to the table's own at which it fits
+    // `availableGeometry` (a screen's, without its panels) with its frame and menu bar, and moves
+    // it inside. The window does this itself as it is shown and whenever its screen, or the
+    // screen's available area, changes.
+    void fitInto(const QRect& availableGeometry);
+    // The DPI the controls' places and font sizes are laid out at: 96, the table's own (Qt
+    // scales it to the screen), or less where the window would not fit its screen.
+    int layoutDpi() const { return layoutDpi_; }
 
     // Controls, named as everywhere else in the program (also their object names).
     QGroupBox* GroupBox3;
@@ -71,6 +81,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateWidgets();
@@ -78,9 +89,15 @@ private:
     void ConnectWidgets();
     void SetTabOrder();
     QWidget* widget(form::ControlId id) const;
+    void layOut(int dpi);
+    void followScreen(QScreen* screen);
+    void moveInside(const QRect& availableGeometry, QPoint topLeft);
 
     std::unique_ptr<QtViews> views_;
     std::unique_ptr<form::TForm1> form_;
+    int layoutDpi_ = 0;
+    bool followingScreens_ = false;
+    QMetaObject::Connection screenArea_;
 };
 
 }  // namespace talvo

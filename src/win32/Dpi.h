@@ -6,11 +6,14 @@
 
 #include <windows.h>
 
+#include "Fit.h"
+
 namespace talvo::win32 {
 
-inline constexpr UINT kBaseDpi = 96;
+// Places and pixel sizes are given at this DPI and scaled by the form's rule (form/Fit.h).
+inline constexpr UINT kBaseDpi = form::kTableDpi;
 
-inline int scaled(int pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>(dpi), kBaseDpi); }
+inline int scaled(int pixels, UINT dpi) { return form::scaledPixels(pixels, static_cast<int>(dpi)); }
 
 // The DPI the window is shown at: its own where Windows has per-monitor DPI, else the system's.
 UINT dpiOf(HWND hwnd);

@@ -66,7 +66,7 @@ HFONT FontCache::font(const std::wstring& face, int pixels, UINT dpi) {
     const auto key = std::make_tuple(face, pixels, dpi);
     if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second;
     LOGFONTW wanted{};
-    wanted.lfHeight = -scaled(pixels, dpi);  // negative: the character height, without leading
+    wanted.lfHeight = -form::fontPixels(pixels, static_cast<int>(dpi));  // negative: the character height, without leading
     wanted.lfWeight = FW_NORMAL;
     wanted.lfCharSet = DEFAULT_CHARSET;
     wanted.lfQuality = DEFAULT_QUALITY;

@@ -1,6 +1,6 @@
 #pragma once
-// Fonts: character heights are given in pixels at 96 DPI and scaled to the DPI of the monitor the
-// window is on.
+// Fonts and the window's scale: places and pixel sizes are given at 96 DPI and scaled to the DPI
+// the window is laid out at (its monitor's, or less where the window would not fit; form/Fit.h).
 
 #include <windows.h>
 

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "Messages.h"
 #include "SystemFunction.h"
 #include "Views.h"
@@ -33,18 +35,6 @@ constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which Enter
 enum MenuCommand : UINT { kPlainEntryCommand = 40001, kExitCommand, kAboutCommand };
 
 int controlIndex(ControlId id) { return static_cast<int>(id); }
-
-// The control's place in the window's client area: the table gives it within its parent's.
-form::Rect placeInWindow(const form::ControlSpec& spec) {
-    form::Rect place = spec.place;
-    for (ControlId parent = spec.parent; parent != ControlId::Window;) {
-        const form::ControlSpec& outer = form::controlSpec(parent);
-        place.left += outer.place.left;
-        place.top += outer.place.top;
-        parent = outer.parent;
-    }
-    return place;
-}
 
 struct WindowClass {
     const wchar_t* name;
@@ -189,8 +179,8 @@ void Win32Form1::setTabOrder() {
 
 // The control's place in the window's client area at `dpi`.
 RECT Win32Form1::placeAt(const form::ControlSpec& spec, UINT dpi) {
-    const form::Rect r = placeInWindow(spec);
-    return {scaled(r.left, dpi), scaled(r.top, dpi), scaled(r.left + r.width, dpi), scaled(r.top + r.height, dpi)};
+    const form::Rect r = form::placeInWindow(spec, static_cast<int>(dpi));
+    return {r.left, r.top, r.left + r.width, r.top + r.height};
 }
 
 HFONT Win32Form1::fontOf(const form::ControlSpec& spec, UINT dpi) {
@@ -200,6 +190,7 @@ HFONT Win32Form1::fontOf(const form::ControlSpec& spec, UINT dpi) {
 
 // Every control to its place and font at a new DPI.
 void Win32Form1::layOut(UINT dpi) {
+    dpi_ = dpi;
     for (const form::ControlSpec& spec : form::kControls) {
         const RECT r = placeAt(spec, dpi);
         SetWindowPos(control(spec.id), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -224,23 +215,73 @@ void Win32Form1::setStatusPanels(UINT dpi) {
     }
 }
 
-// The client area at the table's size, centred on the work area of the window's monitor.
+// Centred on the work area of the window's monitor, at the largest scale up to the monitor's
+// at which the window fits there.
 void Win32Form1::placeWindow() {
-    RECT frame{0, 0, scaled(form::kClientArea.width, dpi_), scaled(form::kClientArea.height, dpi_)};
-    adjustWindowRectForDpi(&frame, kWindowStyle, TRUE, GetWindowLongW(hwnd_, GWL_EXSTYLE), dpi_);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - width) / 2,
-                 work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    // The menu bar may take more or less height than the frame reckoned with.
-    RECT client;
-    GetClientRect(hwnd_, &client);
-    const int missing = scaled(form::kClientArea.height, dpi_) - client.bottom;
-    if (missing != 0)
-        SetWindowPos(hwnd_, nullptr, 0, 0, width, height + missing, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    fitToMonitor(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), dpiOf(hwnd_), std::nullopt);
+}
+
+// After a change of monitor or of the monitor's work area: fitted again, from where it is. A
+// minimised window is left alone (moving it would move its icon, not the window).
+void Win32Form1::refitWhereItIs() {
+    if (IsIconic(hwnd_)) return;
+    RECT window;
+    GetWindowRect(hwnd_, &window);
+    fitToMonitor(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), dpiOf(hwnd_), POINT{window.left, window.top});
+}
+
+void Win32Form1::fitToMonitor(HMONITOR monitor, UINT dpi, std::optional<POINT> topLeft) {
+    monitor_ = monitor;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(monitor, &info);
+    fitInto(info.rcWork, dpi, topLeft);
+}
+
+void Win32Form1::fitInto(const RECT& workArea, UINT dpi) {
+    RECT window;
+    GetWindowRect(hwnd_, &window);
+    fitInto(workArea, dpi, POINT{window.left, window.top});
+}
+
+// Lays out at the fitting scale and sizes the window to the client area there plus the frame;
+// the top left is `topLeft` (or the work area's centre less half the window), moved inside the
+// work area unless the user is moving the window.
+void Win32Form1::fitInto(const RECT& workArea, UINT dpi, std::optional<POINT> topLeft) {
+    fitting_ = true;
+    const form::Size area{workArea.right - workArea.left, workArea.bottom - workArea.top};
+    form::Size frame = frameAt(dpi);
+    // The menu bar may take more or less height than the frame reckoned with: the client area is
+    // measured once the window is sized, and the frame corrected by the difference.
+    for (int pass = 0; pass < 3; ++pass) {
+        const UINT layout = static_cast<UINT>(form::fittingDpi(static_cast<int>(dpi), frame, area));
+        if (layout != dpi_) layOut(layout);
+        const int width = scaled(form::kClientArea.width, dpi_) + frame.width;
+        const int height = scaled(form::kClientArea.height, dpi_) + frame.height;
+        POINT at = topLeft.value_or(
+            POINT{workArea.left + (area.width - width) / 2, workArea.top + (area.height - height) / 2});
+        if (!movingBySizeMove_) {
+            at.x = std::max(workArea.left, std::min(at.x, workArea.right - width));
+            at.y = std::max(workArea.top, std::min(at.y, workArea.bottom - height));
+        }
+        topLeft = at;
+        SetWindowPos(hwnd_, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        const int missingWidth = scaled(form::kClientArea.width, dpi_) - client.right;
+        const int missingHeight = scaled(form::kClientArea.height, dpi_) - client.bottom;
+        if (missingWidth == 0 && missingHeight == 0) break;
+        frame.width += missingWidth;
+        frame.height += missingHeight;
+    }
+    fitting_ = false;
+}
+
+// What the window adds around its client area at `dpi`: borders, caption and a menu bar.
+form::Size Win32Form1::frameAt(UINT dpi) const {
+    RECT frame{0, 0, 0, 0};
+    adjustWindowRectForDpi(&frame, kWindowStyle, TRUE, GetWindowLongW(hwnd_, GWL_EXSTYLE), dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 bool Win32Form1::preTranslate(MSG& message) {
@@ -276,6 +317,20 @@ LRESULT Win32Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
+    // Another monitor, or the monitor's size or taskbar changed: the window is fitted again.
+    case WM_WINDOWPOSCHANGED:
+        if (monitor_ && !fitting_ && MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST) != monitor_) refitWhereItIs();
+        break;
+    case WM_DISPLAYCHANGE:
+        if (monitor_) refitWhereItIs();
+        break;
+    case WM_SETTINGCHANGE:
+        if (monitor_ && wParam == SPI_SETWORKAREA) refitWhereItIs();
+        break;
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITSIZEMOVE:
+        movingBySizeMove_ = message == WM_ENTERSIZEMOVE;
+        break;
     case WM_DESTROY:
         if (quitOnClose_) PostQuitMessage(0);
         break;
@@ -352,11 +407,9 @@ void Win32Form1::onDropFiles(HDROP drop) {
     if (form_) form_->fileDropped(chosenFile(path));
 }
 
+// Windows suggests where the window goes on the monitor of the new DPI; there it is fitted.
 void Win32Form1::onDpiChanged(UINT dpi, const RECT& suggested) {
-    dpi_ = dpi;
-    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    layOut(dpi);
+    fitToMonitor(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), dpi, POINT{suggested.left, suggested.top});
 }
 
 }  // namespace talvo::win32

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "Dialogs.h"
+#include "Fit.h"
 #include "FileApi.h"
 #include "Fonts.h"
 #include "FormLayout.h"
@@ -36,6 +37,14 @@ public:
     // Ends the message loop when the window closes.
     void quitOnClose() { quitOnClose_ = true; }
 
+    // Lays the window out at the largest scale up to `dpi` (the monitor's) at which it fits
+    // `workArea` with its frame and menu, and moves it inside. The window does this itself
+    // whenever its monitor, that monitor's work area or its DPI changes.
+    void fitInto(const RECT& workArea, UINT dpi);
+    // The DPI the controls' places and fonts are laid out at: the monitor's, or less where the
+    // window would not fit it.
+    UINT layoutDpi() const { return dpi_; }
+
     // Handles what the window does before a message is dispatched: the access keys two buttons
     // share, and moving between controls with Tab. True when the message was used.
     bool preTranslate(MSG& message);
@@ -48,6 +57,10 @@ private:
     void createMenu();
     void setTabOrder();
     void placeWindow();
+    void fitToMonitor(HMONITOR monitor, UINT dpi, std::optional<POINT> topLeft);
+    void refitWhereItIs();
+    void fitInto(const RECT& workArea, UINT dpi, std::optional<POINT> topLeft);
+    form::Size frameAt(UINT dpi) const;
     static RECT placeAt(const form::ControlSpec& spec, UINT dpi);
     HFONT fontOf(const form::ControlSpec& spec, UINT dpi);
     void layOut(UINT dpi);
@@ -61,7 +74,10 @@ private:
     form::Dialogs& dialogs_;
     HWND hwnd_ = nullptr;
     bool quitOnClose_ = false;
-    UINT dpi_ = kBaseDpi;
+    UINT dpi_ = kBaseDpi;              // the layout's, which can be below the monitor's
+    HMONITOR monitor_ = nullptr;       // the monitor the window was last fitted to
+    bool movingBySizeMove_ = false;    // in the user's move of the window, which places it
+    bool fitting_ = false;
     FontCache fonts_;
     std::map<form::ControlId, HWND> controls_;
     std::map<form::ControlId, std::unique_ptr<ControlView>> controlViews_;

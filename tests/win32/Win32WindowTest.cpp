@@ -87,7 +87,10 @@ protected:
             EXPECT_EQ(r.bottom, px(want.top + want.height));
             LOGFONTW font{};
             GetObjectW(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)), sizeof font, &font);
-            EXPECT_EQ(font.lfHeight, -px(spec.fontPixels > 0 ? spec.fontPixels : kWindowFontPixels));
+            // Below 96 DPI rounded down to an even height, so that text shrinks at least as much
+            // as its box.
+            const int fontPixels = spec.fontPixels > 0 ? spec.fontPixels : kWindowFontPixels;
+            EXPECT_EQ(font.lfHeight, -(dpi >= 96 ? px(fontPixels) : fontPixels * static_cast<int>(dpi) / 96 / 2 * 2));
             const LONG style = GetWindowLongW(h, GWL_STYLE);
             if (spec.kind == ControlKind::LineBox || spec.kind == ControlKind::Memo) {
                 EXPECT_EQ((style & ES_READONLY) != 0, (spec.flags & kReadOnly) != 0);
@@ -98,6 +101,23 @@ protected:
                 EXPECT_EQ((style & WS_VSCROLL) != 0, (spec.flags & kScrollBar) != 0);
             }
         }
+    }
+
+    // The client area at the table's size at `dpi`, the whole window inside `workArea`, and the
+    // status panels at the same scale.
+    void expectFittedInto(const RECT& workArea, UINT dpi) {
+        RECT client, outer;
+        GetClientRect(window->hwnd(), &client);
+        GetWindowRect(window->hwnd(), &outer);
+        EXPECT_EQ(client.right, MulDiv(kClientArea.width, dpi, 96));
+        EXPECT_EQ(client.bottom, MulDiv(kClientArea.height, dpi, 96));
+        EXPECT_TRUE(outer.left >= workArea.left && outer.top >= workArea.top && outer.right <= workArea.right &&
+                    outer.bottom <= workArea.bottom)
+            << "window at " << outer.left << ", " << outer.top << " to " << outer.right << ", " << outer.bottom;
+        int edges[3] = {};
+        SendMessageW(hwnd(ControlId::StatusBar1), SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+        EXPECT_EQ(edges[0], MulDiv(220, dpi, 96));
+        EXPECT_EQ(edges[1], MulDiv(370, dpi, 96));
     }
 
     // Enabled state of every control, and the text of the boxes and labels.
@@ -219,15 +239,104 @@ TEST_F(Win32WindowTest, MemosAreShownAfterEditsFromCodeAndKeepTheFocus) {
     EXPECT_TRUE(IsWindowVisible(hwnd(ControlId::NRtxt)));
 }
 
-// Moved to a monitor of another scale (150% and 200%), the window lays every control and font
-// out again at that scale. (The frame takes the size Windows suggests, which the test display is
-// too small to hold at these scales.)
-TEST_F(Win32WindowTest, ADpiChangeScalesEveryPlaceAndFont) {
+// Moved to a monitor of another scale, the window lays every control and font out again: at 150%
+// and 200% at the largest scale at which it fits the test display's 1280 × 1024, at 100% at
+// the table's own.
+TEST_F(Win32WindowTest, ADpiChangeScalesEveryPlaceAndFontAndFitsTheMonitor) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window->hwnd(), MONITOR_DEFAULTTONEAREST), &monitor);
     for (const UINT dpi : {144u, 192u, 96u}) {
         SCOPED_TRACE(dpi);
         RECT suggested{0, 0, MulDiv(700, dpi, 96), MulDiv(760, dpi, 96)};
         SendMessageW(window->hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-        expectControlsAsInTable(dpi);
+        if (dpi == 96) EXPECT_EQ(window->layoutDpi(), 96u);
+        else EXPECT_LT(window->layoutDpi(), dpi);
+        expectControlsAsInTable(window->layoutDpi());
+        expectFittedInto(monitor.rcWork, window->layoutDpi());
+    }
+}
+
+// On screens too small for the window at their scale (1366 × 768 at 100% and 1920 × 1080 at
+// 150%, with a 48-pixel taskbar below or above) the whole table is laid out at the largest scale
+// at which the window fits the work area, fonts and status panels with it, and the window is
+// moved inside; where it fits, it is laid out at the monitor's scale. A change of the display or
+// of its work area fits it to its real monitor again.
+TEST_F(Win32WindowTest, TheWindowFitsTheWorkAreaOfSmallScreens) {
+    struct Screen {
+        const char* name;
+        RECT workArea;
+        UINT dpi;
+        bool smaller;  // than the monitor's scale
+    };
+    const Screen screens[] = {
+        {"1366 x 768 at 100%", {0, 0, 1366, 768 - 48}, 96, true},
+        {"1920 x 1080 at 150%", {0, 0, 1920, 1080 - 48}, 144, true},
+        {"1366 x 768 at 100%, taskbar on top, on a second monitor", {1920, 48, 1920 + 1366, 768}, 96, true},
+        {"1920 x 1080 at 100%", {0, 0, 1920, 1080 - 48}, 96, false},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        window->fitInto(screen.workArea, screen.dpi);
+        const UINT layout = window->layoutDpi();
+        if (screen.smaller) EXPECT_LT(layout, screen.dpi);
+        else EXPECT_EQ(layout, screen.dpi);
+        expectControlsAsInTable(layout);
+        expectFittedInto(screen.workArea, layout);
+        if (!screen.smaller) continue;
+        // The largest scale: at one DPI more the client area and this frame would not fit.
+        RECT outer, client;
+        GetWindowRect(window->hwnd(), &outer);
+        GetClientRect(window->hwnd(), &client);
+        const int frameWidth = outer.right - outer.left - client.right;
+        const int frameHeight = outer.bottom - outer.top - client.bottom;
+        EXPECT_TRUE(MulDiv(kClientArea.width, layout + 1, 96) + frameWidth > screen.workArea.right - screen.workArea.left ||
+                    MulDiv(kClientArea.height, layout + 1, 96) + frameHeight > screen.workArea.bottom - screen.workArea.top);
+    }
+
+    for (const UINT message : {UINT{WM_DISPLAYCHANGE}, UINT{WM_SETTINGCHANGE}}) {
+        SCOPED_TRACE(message);
+        window->fitInto(screens[0].workArea, 96);
+        ASSERT_LT(window->layoutDpi(), 96u);
+        SendMessageW(window->hwnd(), message, message == WM_SETTINGCHANGE ? SPI_SETWORKAREA : 32, 0);
+        EXPECT_EQ(window->layoutDpi(), GetDpiForWindow(window->hwnd()));
+        expectControlsAsInTable();
+    }
+    // Another setting is no reason to move.
+    window->fitInto(screens[0].workArea, 96);
+    const UINT small = window->layoutDpi();
+    SendMessageW(window->hwnd(), WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, 0);
+    EXPECT_EQ(window->layoutDpi(), small);
+}
+
+// At every scale the window can take, the longest line of each memo (a 40-byte memo line, a
+// 38-byte project name), in Latin letters or in Chinese characters, is not cut at its edge:
+// fonts and boxes shrink together, the scroll bar does not.
+TEST_F(Win32WindowTest, MemoLinesFitAtEveryScale) {
+    const auto width = [](HWND memo, const std::wstring& text) {
+        HDC dc = GetDC(memo);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(memo, dc);
+        return size.cx;
+    };
+    // A work area exactly as high as the window at each DPI: the window is laid out at that DPI.
+    RECT outer, client;
+    GetWindowRect(window->hwnd(), &outer);
+    GetClientRect(window->hwnd(), &client);
+    const int frameHeight = outer.bottom - outer.top - client.bottom;
+    for (int dpi = form::kSmallestFitDpi; dpi <= 96; ++dpi) {
+        window->fitInto(RECT{0, 0, 1280, MulDiv(kClientArea.height, dpi, 96) + frameHeight}, 96);
+        ASSERT_EQ(window->layoutDpi(), static_cast<UINT>(dpi));
+        for (const auto& [id, bytes] : {std::pair{ControlId::NRtxt, 40}, std::pair{ControlId::xiangmuTxt, 38}}) {
+            SCOPED_TRACE(testing::Message() << controlSpec(id).name << " at " << window->layoutDpi() << " DPI");
+            RECT room;
+            SendMessageW(hwnd(id), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+            EXPECT_LE(width(hwnd(id), std::wstring(bytes, L'W')), room.right - room.left);
+            EXPECT_LE(width(hwnd(id), std::wstring(bytes / 2, L'测')), room.right - room.left);
+        }
     }
 }
 
