@@ -299,7 +299,7 @@ TEST_F(Win32WindowTest, TheWindowFitsTheWorkAreaOfSmallScreens) {
         window->fitInto(screens[0].workArea, 96);
         ASSERT_LT(window->layoutDpi(), 96u);
         SendMessageW(window->hwnd(), message, message == WM_SETTINGCHANGE ? SPI_SETWORKAREA : 32, 0);
-        EXPECT_EQ(window->layoutDpi(), GetDpiForWindow(window->hwnd()));
+        EXPECT_EQ(window->layoutDpi(), win32::dpiOf(window->hwnd()));
         expectControlsAsInTable();
     }
     // Another setting is no reason to move.
