@@ -20,7 +20,7 @@ case $build_dir in /*) ;; *) build_dir=$PWD/$build_dir ;; esac
 # ---- What it needs ----
 started=$SECONDS
 scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest zip \
-  xvfb
+  xvfb fonts-noto-cjk
 install_seconds=$((SECONDS - started))
 
 # Where Wine is, and its private session (below).
