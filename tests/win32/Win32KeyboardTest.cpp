@@ -180,7 +180,8 @@ TEST_F(Win32KeyboardTest, AReleaseWithoutItsPressIsNoClick) {
     EXPECT_EQ(text(ControlId::gameNameTxt), shownField(kName4, 38));
 }
 
-// Esc in the memo or the list leaves the window open and the memo as it was.
+// Esc in the memo or the list leaves the window open and the memo as it was; Enter still breaks a
+// memo line.
 TEST_F(Win32KeyboardTest, EscInTheMemoOrTheListDoesNothing) {
     chooseImage(standardContent());
     dialogs.take();
@@ -193,6 +194,16 @@ TEST_F(Win32KeyboardTest, EscInTheMemoOrTheListDoesNothing) {
         EXPECT_EQ(GetFocus(), hwnd(id));
     }
     EXPECT_EQ(text(ControlId::NRtxt), memo);
+    // Enter is still the memo's own and breaks a line; the list takes none.
+    focusOn(ControlId::NRtxt);
+    select(ControlId::NRtxt, static_cast<int>(memo.size()), static_cast<int>(memo.size()));
+    pressKeys({VK_RETURN});
+    typeKeys(u"x");
+    EXPECT_EQ(text(ControlId::NRtxt), memo + u"\r\nx");
+    const Text list = text(ControlId::xiangmuTxt);
+    focusOn(ControlId::xiangmuTxt);
+    pressKeys({VK_RETURN});
+    EXPECT_EQ(text(ControlId::xiangmuTxt), list);
     EXPECT_EQ(dialogs.take(), std::vector<Box>{});
 }
 
