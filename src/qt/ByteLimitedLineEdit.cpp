@@ -17,7 +17,7 @@ public:
     explicit ByteLimitValidator(ByteLimitedLineEdit* edit) : QValidator(edit), edit_(edit) {}
 
     State validate(QString& input, int& pos) const override {
-        if (edit_->settingFromCode() || input == edit_->textBeforeEdit()) return Acceptable;
+        if (edit_->settingText() || input == edit_->textBeforeEdit()) return Acceptable;
         const auto accepted = form::acceptInput(toU16(edit_->textBeforeEdit()), toU16(input),
                                                 static_cast<std::size_t>(qMax(pos, 0)), edit_->maxBytes());
         if (!accepted) return Invalid;
@@ -44,6 +44,11 @@ ByteLimitedLineEdit::ByteLimitedLineEdit(int maxBytes, QWidget* parent)
 
 void ByteLimitedLineEdit::setTextFromCode(const QString& text) {
     QScopedValueRollback fromCode(settingFromCode_, true);
+    setText(text);
+}
+
+void ByteLimitedLineEdit::setText(const QString& text) {
+    QScopedValueRollback whole(settingText_, true);
     QLineEdit::setText(text);
 }
 
