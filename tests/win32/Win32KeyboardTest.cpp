@@ -332,6 +332,27 @@ TEST_F(Win32KeyboardTest, TheFocusComesBackToItsControl) {
     EXPECT_EQ(dialogs.take(), std::vector<Box>{});
 }
 
+// The road where the focus was lost: "-" typed into the count box brings the real error box, Enter
+// closes it, and the next key goes on in the count box.
+TEST_F(Win32KeyboardTest, TypingGoesOnAfterTheErrorBoxOfAWrongCount) {
+    win32::WinDialogs boxes;
+    window = std::make_unique<win32::Win32Form1>(boxes);
+    boxes.setOwner(window->hwnd());
+    ShowWindow(window->hwnd(), SW_SHOW);
+    writeImage(standardContent());
+    form().fileDropped(win32::chosenFile(wide(shownPath)));
+    focusOn(ControlId::gameNumTxt);
+    select(ControlId::gameNumTxt, 0, -1);
+    {
+        BoxCloser closer(VK_RETURN);
+        typeKeys(u"-");
+    }
+    EXPECT_EQ(GetFocus(), hwnd(ControlId::gameNumTxt));
+    typeKeys(u"1");
+    EXPECT_EQ(text(ControlId::gameNumTxt), u"-1");
+    window.reset();  // before the boxes it holds on to
+}
+
 // The note under the memo is plain blue.
 TEST_F(Win32KeyboardTest, TheBlueNoteIsPlainBlue) {
     HDC dc = CreateCompatibleDC(nullptr);
