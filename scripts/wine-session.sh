@@ -4,7 +4,8 @@
 #   wine_session_start LABEL DIR   a private Xvfb display (DISPLAY), Wine's own folder in DIR
 #                                  (WINEPREFIX) and one Wine server kept up until
 #                                  wine_session_end, with Wine's session booted; LABEL begins
-#                                  its error messages. Exits when the session cannot start.
+#                                  its error messages, and Wine's user-interface fonts replaced
+#                                  by one with Chinese. Exits when the session cannot start.
 #   wine_session_end               stops the server, its services and the display.
 #
 # The caller ends the session however it ends itself: trap 'wine_session_end' EXIT.
@@ -14,6 +15,8 @@
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 wine_session_xvfb_pid=
+# A Chinese face of fonts-noto-cjk for Wine's own user-interface fonts.
+wine_session_ui_font="Noto Sans CJK SC"
 
 wine_session_start() {
   local label=$1 dir=$2
@@ -61,6 +64,22 @@ wine_session_start() {
     else
       echo "$label: Wine could not set up $WINEPREFIX, wineboot ended with status $boot_status (log: $boot_log)" >&2
     fi
+    exit 1
+  fi
+
+  # ---- User-interface fonts with Chinese, as on a Chinese Windows ----
+  # Wine's menus, message boxes and dialogs use Tahoma and the faces it maps to Tahoma, and Debian's
+  # Wine brings none of them: it falls back to a face without Chinese, and the menu bar's 文件 shows
+  # as boxes. Wine takes a face that is not installed from its font replacements.
+  local fonts_reg=$dir/wine-fonts.reg face
+  {
+    printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    for face in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Segoe UI" "MS Sans Serif" "Microsoft Sans Serif"; do
+      printf '"%s"="%s"\r\n' "$face" "$wine_session_ui_font"
+    done
+  } >"$fonts_reg"
+  if ! "$wine" reg import "$fonts_reg" </dev/null >>"$boot_log" 2>&1; then
+    echo "$label: Wine's font replacements could not be set (log: $boot_log)" >&2
     exit 1
   fi
 }

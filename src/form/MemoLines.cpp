@@ -23,7 +23,10 @@ std::vector<Text> wrapLine(TextView line, int width) {
     return pieces;
 }
 
-std::vector<LineAmendment> tidyLine(TextView line, int width) {
+namespace {
+
+// tidyLine for a piece of a line that holds no line break.
+std::vector<LineAmendment> tidyPiece(TextView line, int width) {
     // What is kept, each kept character with its column in `line`.
     Text kept;
     std::vector<std::size_t> columnOf;
@@ -62,6 +65,26 @@ std::vector<LineAmendment> tidyLine(TextView line, int width) {
             amendments.push_back({i, 1, {}});
     }
     return amendments;
+}
+
+}  // namespace
+
+std::vector<LineAmendment> tidyLine(TextView line, int width) {
+    // A box may hold a line break it does not show as one (a Windows EDIT breaks lines at CR LF
+    // only): CR, LF and CR LF each become the memo's one line break.
+    std::vector<LineAmendment> amendments;
+    for (std::size_t start = 0;;) {
+        const std::size_t lineBreak = line.find_first_of(u"\r\n", start);
+        const TextView piece = line.substr(start, lineBreak == TextView::npos ? TextView::npos : lineBreak - start);
+        for (LineAmendment a : tidyPiece(piece, width)) {
+            a.column += start;
+            amendments.push_back(std::move(a));
+        }
+        if (lineBreak == TextView::npos) return amendments;
+        const std::size_t length = line.substr(lineBreak, 2) == u"\r\n" ? 2 : 1;
+        amendments.push_back({lineBreak, length, u"\n"});
+        start = lineBreak + length;
+    }
 }
 
 }  // namespace talvo::form

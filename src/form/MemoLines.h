@@ -25,7 +25,8 @@ struct LineAmendment {
 };
 
 // What makes a line the user edited a valid memo line, or lines: characters that code page 936
-// cannot hold are taken out, overflowing end spaces dropped, the rest wrapped at `width` bytes.
+// cannot hold are taken out, overflowing end spaces dropped, the rest wrapped at `width` bytes; a
+// CR, LF or CR LF inside the line becomes a line break.
 // In ascending column order and not overlapping, so they apply from the last one back.
 std::vector<LineAmendment> tidyLine(TextView line, int width);
 

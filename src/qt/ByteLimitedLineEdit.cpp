@@ -17,7 +17,7 @@ public:
     explicit ByteLimitValidator(ByteLimitedLineEdit* edit) : QValidator(edit), edit_(edit) {}
 
     State validate(QString& input, int& pos) const override {
-        if (!edit_->inUserInput()) return Acceptable;
+        if (edit_->settingText() || input == edit_->textBeforeEdit()) return Acceptable;
         const auto accepted = form::acceptInput(toU16(edit_->textBeforeEdit()), toU16(input),
                                                 static_cast<std::size_t>(qMax(pos, 0)), edit_->maxBytes());
         if (!accepted) return Invalid;
@@ -30,27 +30,14 @@ private:
     ByteLimitedLineEdit* edit_;
 };
 
-bool isUserInput(QEvent::Type type) {
-    switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
-    case QEvent::Drop:
-    case QEvent::MouseButtonRelease:  // a middle-click paste
-    case QEvent::ContextMenu:         // the menu's Paste runs inside the event
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 ByteLimitedLineEdit::ByteLimitedLineEdit(int maxBytes, QWidget* parent)
     : QLineEdit(parent), maxBytes_(maxBytes) {
     setValidator(new ByteLimitValidator(this));
-    // Once the edit is accepted, its change handlers run; a text they set is code's, not the user's.
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        inUserInput_ = false;
+    // Connected first: the text is taken before the change handlers run and set texts of their own.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        accepted_ = text;
         if (!settingFromCode_) emit userChanged();
     });
 }
@@ -60,11 +47,9 @@ void ByteLimitedLineEdit::setTextFromCode(const QString& text) {
     setText(text);
 }
 
-bool ByteLimitedLineEdit::event(QEvent* event) {
-    if (!isUserInput(event->type())) return QLineEdit::event(event);
-    QScopedValueRollback inInput(inUserInput_, true);
-    QScopedValueRollback before(textBeforeEdit_, text());
-    return QLineEdit::event(event);
+void ByteLimitedLineEdit::setText(const QString& text) {
+    QScopedValueRollback whole(settingText_, true);
+    QLineEdit::setText(text);
 }
 
 void ByteLimitedLineEdit::mouseReleaseEvent(QMouseEvent* event) {

@@ -136,7 +136,14 @@ QWidget* createControl(const form::ControlSpec& spec, QWidget* parent) {
     case ControlKind::Label: {
         auto* label = new QLabel(caption, parent);
         label->setAlignment(((spec.flags & form::kCentred) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-        if (spec.flags & form::kBlue) label->setForegroundRole(QPalette::Link);
+        if (spec.flags & form::kBlue) {
+            // Plain blue, not the desktop's link colour, which a theme may make anything.
+            QPalette palette = label->palette();
+            for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                palette.setColor(group, QPalette::WindowText, QColor(0, 0, 255));
+            label->setPalette(palette);
+            label->setForegroundRole(QPalette::WindowText);
+        }
         return label;
     }
     case ControlKind::Button:

@@ -63,17 +63,19 @@ std::optional<form::MouseButton> releasedButton(UINT message) {
     }
 }
 
-// The control's own handling of a message, then the box's event when it was the release of a
-// mouse button or of a key.
-LRESULT handledThenReported(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const BoxEvents& events) {
-    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-    if (const auto button = releasedButton(message)) {
-        if (events.clicked) events.clicked(*button);
-    } else if (message == WM_KEYUP && events.keyReleased) {
-        events.keyReleased();
+std::optional<form::MouseButton> pressedButton(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return form::MouseButton::Left;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: return form::MouseButton::Middle;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: return form::MouseButton::Right;
+    default: return std::nullopt;
     }
-    return result;
 }
+
+unsigned bitOf(form::MouseButton button) { return 1u << static_cast<unsigned>(button); }
 
 std::pair<std::size_t, std::size_t> selection(HWND edit) {
     DWORD start = 0, end = 0;
@@ -89,28 +91,36 @@ void replaceDifference(HWND edit, const std::wstring& before, const std::wstring
     SendMessageW(edit, EM_REPLACESEL, canUndo, reinterpret_cast<LPARAM>(middle.c_str()));
 }
 
-std::optional<std::wstring> clipboardText(HWND owner) {
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return std::nullopt;
-    std::optional<std::wstring> text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT))
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    CloseClipboard();
-    return text;
-}
-
 bool isReadOnly(HWND edit) { return GetWindowLongW(edit, GWL_STYLE) & ES_READONLY; }
 
 }  // namespace
+
+// The control's own handling of a message, then the box's event when it was a click or the
+// release of a key.
+LRESULT BoxReporter::handled(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    bool clicked = false;
+    const auto released = releasedButton(message);
+    if (const auto pressed = pressedButton(message)) {
+        pressed_ |= bitOf(*pressed);
+    } else if (released) {
+        clicked = pressed_ & bitOf(*released);
+        pressed_ &= ~bitOf(*released);
+    }
+    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+    if (clicked && events_.clicked) {
+        events_.clicked(*released);
+    } else if (message == WM_KEYUP && events_.keyReleased) {
+        events_.keyReleased();
+    }
+    return result;
+}
 
 void LabelView::setCaption(form::TextView caption) { SetWindowTextW(hwnd_, wide(caption).c_str()); }
 
 // ---- Line box ----
 
 LineBoxView::LineBoxView(HWND hwnd, int maxBytes, BoxEvents events)
-    : hwnd_(hwnd), maxBytes_(maxBytes), events_(std::move(events)) {
+    : hwnd_(hwnd), maxBytes_(maxBytes), reporter_(std::move(events)), accepted_(windowText(hwnd)) {
     SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
     SetWindowSubclass(hwnd_, viewProc<LineBoxView>, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
@@ -121,53 +131,41 @@ form::Text LineBoxView::text() const { return formText(windowText(hwnd_)); }
 
 void LineBoxView::setText(form::TextView text) {
     Raised fromCode(settingFromCode_);
-    SetWindowTextW(hwnd_, wide(text).c_str());
+    accepted_ = wide(text);
+    SetWindowTextW(hwnd_, accepted_.c_str());
 }
 
 void LineBoxView::selectAll() { SendMessageW(hwnd_, EM_SETSEL, 0, -1); }
 
-LRESULT LineBoxView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_CHAR:
-    case WM_IME_CHAR:
-        if (isReadOnly(hwnd_)) break;
-        if (wParam == 0x16) {  // Ctrl+V
-            paste();
-            return 0;
-        }
-        if (wParam >= 0x20) return insert(std::wstring(1, static_cast<wchar_t>(wParam)), message, wParam, lParam);
-        break;
-    case WM_PASTE:
-        if (isReadOnly(hwnd_)) break;
-        paste();
-        return 0;
+// Checked after the change rather than before it, so that no way in is missed: typed keys,
+// Ctrl+V, Shift+Insert, the context menu's Paste and an input method all end in EN_CHANGE.
+bool LineBoxView::acceptUserChange() {
+    if (settingFromCode_) return false;
+    const std::wstring proposed = windowText(hwnd_);
+    if (proposed == accepted_) return false;  // an EDIT may announce a change that changed nothing
+    const auto [start, caret] = selection(hwnd_);
+    const auto accepted = form::acceptInput(formText(accepted_), formText(proposed), caret, maxBytes_);
+    const std::wstring text = accepted ? wide(accepted->text) : accepted_;
+    if (text != proposed) {
+        // Refused, the caret goes back to where the input went in.
+        const std::size_t at = accepted ? accepted->caret : difference(accepted_, proposed).head;
+        Raised fromCode(settingFromCode_);
+        replaceDifference(hwnd_, proposed, text, FALSE);
+        SendMessageW(hwnd_, EM_SETSEL, at, at);
     }
-    return handledThenReported(hwnd_, message, wParam, lParam, events_);
+    if (text == accepted_) return false;
+    accepted_ = text;
+    return true;
 }
 
-LRESULT LineBoxView::insert(const std::wstring& inserted, UINT message, WPARAM wParam, LPARAM lParam) {
-    const std::wstring before = windowText(hwnd_);
-    const auto [start, end] = selection(hwnd_);
-    const std::wstring proposed = before.substr(0, start) + inserted + before.substr(end);
-    const auto accepted = form::acceptInput(formText(before), formText(proposed), start + inserted.size(), maxBytes_);
-    if (!accepted) return 0;
-    const std::wstring text = wide(accepted->text);
-    // Taken whole, the EDIT puts it in itself (message 0 is a paste, which it cannot take whole:
-    // it would cut a multi-line text its own way).
-    if (message != 0 && text == proposed) return DefSubclassProc(hwnd_, message, wParam, lParam);
-    replaceDifference(hwnd_, before, text, TRUE);
-    SendMessageW(hwnd_, EM_SETSEL, accepted->caret, accepted->caret);
-    return 0;
-}
-
-void LineBoxView::paste() {
-    if (const auto text = clipboardText(hwnd_)) insert(*text, 0, 0, 0);
+LRESULT LineBoxView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    return reporter_.handled(hwnd_, message, wParam, lParam);
 }
 
 // ---- Memo ----
 
 MemoView::MemoView(HWND hwnd, BoxEvents events, std::function<void(int, int)> userEdited)
-    : hwnd_(hwnd), events_(std::move(events)), userEdited_(std::move(userEdited)), shown_(windowText(hwnd)) {
+    : hwnd_(hwnd), reporter_(std::move(events)), userEdited_(std::move(userEdited)), shown_(windowText(hwnd)) {
     SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
     SetWindowSubclass(hwnd_, viewProc<MemoView>, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
@@ -250,7 +248,7 @@ void MemoView::clear() {
 }
 
 void MemoView::changed() {
-    if (editingFromCode_) return;
+    if (editingFromCode_ || windowText(hwnd_) == shown_) return;  // no change, whatever it says
     const std::wstring before = std::exchange(shown_, windowText(hwnd_));
     const Difference d = difference(before, shown_);
     const auto lineAt = [this](std::size_t offset) {
@@ -276,14 +274,29 @@ LRESULT MemoView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_UNDO:
         undo();
         return TRUE;
+    case WM_GETDLGCODE: {
+        // Under the dialog manager a multi-line EDIT wants every key, Tab and Esc too (and closes
+        // the window on Esc), and selects all its text when tabbed into. The memo wants the
+        // characters and the arrows, and Enter where it takes lines; Tab moves on, Esc does nothing.
+        LRESULT code = DefSubclassProc(hwnd_, message, wParam, lParam);
+        code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE | DLGC_HASSETSEL);
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN && !isReadOnly(hwnd_))
+            code |= DLGC_WANTMESSAGE;
+        return code | DLGC_WANTCHARS | DLGC_WANTARROWS;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) return 0;
+        break;
     case WM_CHAR:
         if (wParam == 0x1A) {  // Ctrl+Z
             undo();
             return 0;
         }
+        if (wParam == VK_ESCAPE || wParam == VK_TAB) return 0;  // the memo takes no tab character
         break;
     }
-    return handledThenReported(hwnd_, message, wParam, lParam, events_);
+    return reporter_.handled(hwnd_, message, wParam, lParam);
 }
 
 }  // namespace talvo::win32

@@ -1,10 +1,13 @@
 #pragma once
 // The form's views (form/Controls.h) over Windows' own controls. A view shows what the form tells
 // it and reports what the user does; it decides nothing:
-//   - a line box lets the user's input in only as the form's byte rule (form/InputLimit.h) keeps
-//     it, and announces only the user's changes, never a text set from code;
+//   - a line box checks every change the user made, whatever way the text came in (keys, any
+//     paste, an input method), against the form's byte rule (form/InputLimit.h), puts back what
+//     the rule keeps, and announces only a real change of the user's, never a text set from code;
 //   - a memo reports each user edit once, with the lines it touched, and gives the form's
-//     amendments to it the same undo step; the form's own edits cannot be undone.
+//     amendments to it the same undo step; the form's own edits cannot be undone;
+//   - a click is a mouse button's press and release both in the box;
+//   - as controls of a dialog, Tab moves on from the boxes and Esc does nothing in them.
 
 #include <windows.h>
 
@@ -21,6 +24,19 @@ namespace talvo::win32 {
 struct BoxEvents {
     std::function<void(form::MouseButton)> clicked;
     std::function<void()> keyReleased;
+};
+
+// Passes a box's messages to its EDIT and reports its clicks and key releases. A release is a
+// click only when the button was pressed in the box: a press elsewhere (the double click that
+// closes a dialog lying over the box) ends in no click.
+class BoxReporter {
+public:
+    explicit BoxReporter(BoxEvents events) : events_(std::move(events)) {}
+    LRESULT handled(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    BoxEvents events_;
+    unsigned pressed_ = 0;  // the mouse buttons pressed in the box, each until its release
 };
 
 class ControlView : public form::ControlView {
@@ -56,21 +72,19 @@ public:
     void setText(form::TextView text) override;
     void selectAll() override;
 
-    // The EDIT announced a change (EN_CHANGE): true when it came from the user's input.
-    bool changedByUser() const { return !settingFromCode_; }
+    // The EDIT announced a change (EN_CHANGE). A change of the user's is put back as the byte
+    // rule keeps it; true when the text then differs from the one the form last knew.
+    bool acceptUserChange();
     HWND hwnd() const { return hwnd_; }
     // The messages of its EDIT, from the subclass procedure.
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    // The user inserts `inserted` over the selection; the rule decides what goes in.
-    LRESULT insert(const std::wstring& inserted, UINT message, WPARAM wParam, LPARAM lParam);
-    void paste();
-
     HWND hwnd_;
     int maxBytes_;
-    BoxEvents events_;
+    BoxReporter reporter_;
     bool settingFromCode_ = false;
+    std::wstring accepted_;  // the text as set from code or last accepted from the user
 };
 
 // A multi-line EDIT that does not wrap: its lines are the lines it holds, separated by "\r\n".
@@ -100,7 +114,7 @@ private:
     int offsetOf(form::TextPosition place) const;
 
     HWND hwnd_;
-    BoxEvents events_;
+    BoxReporter reporter_;
     std::function<void(int, int)> userEdited_;
     bool editingFromCode_ = false;
     std::wstring shown_;                     // the text as the form last saw it

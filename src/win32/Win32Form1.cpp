@@ -15,8 +15,12 @@
 // How the form's event rules meet Win32:
 // - The form runs a box's change handler itself when code sets a text that differs; the views
 //   announce only the user's own input (EN_CHANGE outside a text set from code).
-// - The user's input into a line box passes the form's byte rule in the box's subclass; the user's
-//   edits of a memo are handed to the form, which amends them as part of the same edit.
+// - The user's input into a line box passes the form's byte rule when the box announces it; the
+//   user's edits of a memo are handed to the form, which amends them as part of the same edit.
+// - The window keeps its focused control as a dialog does: it is given back when the window is
+//   active again (after a message box, the open dialog, another program), the first control of
+//   the tab order at first.
+// - Access keys need Alt, as in the Qt window: the dialog manager's plain-letter ones are not used.
 // - One thread; MessageBoxW is modal to the window.
 // - Alt and a letter that buttons share is handed to the form, which clicks the first enabled
 //   button that has it.
@@ -290,7 +294,24 @@ bool Win32Form1::preTranslate(MSG& message) {
     if (message.message == WM_SYSCHAR && (message.hwnd == hwnd_ || IsChild(hwnd_, message.hwnd)) &&
         form_->accessKey(static_cast<char16_t>(message.wParam)))
         return true;
+    // A plain character for a control that takes none (a button, or the window itself) would
+    // click a button with that access key: it goes to the control, which ignores it.
+    if (message.message == WM_CHAR && (message.hwnd == hwnd_ || IsChild(hwnd_, message.hwnd)) &&
+        !(SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) &
+          (DLGC_WANTCHARS | DLGC_WANTMESSAGE))) {
+        DispatchMessageW(&message);
+        return true;
+    }
     return IsDialogMessageW(hwnd_, &message);
+}
+
+// The control that had the focus when the window was last active, or else the first of the tab
+// order.
+void Win32Form1::restoreFocus() {
+    HWND to = focused_;
+    if (!to || !IsWindow(to) || !IsChild(hwnd_, to) || !IsWindowEnabled(to) || !IsWindowVisible(to))
+        to = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+    if (to) SetFocus(to);
 }
 
 LRESULT CALLBACK Win32Form1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -313,6 +334,16 @@ LRESULT Win32Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return onControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), message);
     case WM_DROPFILES:
         onDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focus = GetFocus(); focus && IsChild(hwnd_, focus)) focused_ = focus;
+        } else {
+            restoreFocus();
+        }
+        return 0;
+    case WM_SETFOCUS:
+        restoreFocus();
         return 0;
     case WM_DPICHANGED:
         onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -360,7 +391,7 @@ void Win32Form1::onCommand(WPARAM wParam, LPARAM lParam) {
         return;
     case EN_CHANGE:
         if (const auto box = lineBoxes_.find(id); box != lineBoxes_.end()) {
-            if (box->second->changedByUser()) form_->userTyped(id);
+            if (box->second->acceptUserChange()) form_->userTyped(id);
         } else if (const auto memo = memos_.find(id); memo != memos_.end()) {
             memo->second->changed();
         }
@@ -383,7 +414,7 @@ LRESULT Win32Form1::onControlColour(HDC dc, HWND hwnd, UINT message) {
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_MENU));
     }
     if (flags & form::kBlue) {
-        SetTextColor(dc, GetSysColor(COLOR_HOTLIGHT));
+        SetTextColor(dc, RGB(0, 0, 255));
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }

@@ -46,7 +46,7 @@ public:
     UINT layoutDpi() const { return dpi_; }
 
     // Handles what the window does before a message is dispatched: the access keys two buttons
-    // share, and moving between controls with Tab. True when the message was used.
+    // share, plain letters, and moving between controls with Tab. True when the message was used.
     bool preTranslate(MSG& message);
 
 private:
@@ -69,11 +69,13 @@ private:
     void onCommand(WPARAM wParam, LPARAM lParam);
     LRESULT onControlColour(HDC dc, HWND control, UINT message);
     void onDropFiles(HDROP drop);
+    void restoreFocus();
     void onDpiChanged(UINT dpi, const RECT& suggested);
 
     form::Dialogs& dialogs_;
     HWND hwnd_ = nullptr;
     bool quitOnClose_ = false;
+    HWND focused_ = nullptr;  // the control with the focus when the window was last deactivated
     UINT dpi_ = kBaseDpi;              // the layout's, which can be below the monitor's
     HMONITOR monitor_ = nullptr;       // the monitor the window was last fitted to
     bool movingBySizeMove_ = false;    // in the user's move of the window, which places it

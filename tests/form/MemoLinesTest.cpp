@@ -140,6 +140,14 @@ TEST(MemoLines, TidyLine) {
         {"text past 40 bytes loses the padding, then wraps", u"abc" + ascii(40, u'x') + spaces(37), {{40, 0, u"\n"}, {43, 37, u""}}},
         {"only the overflowing end spaces go", ascii(40) + u"b  ", {{40, 0, u"\n"}, {41, 2, u""}}},
         {"break after a removed character", ascii(40) + u"\u2400b", {{40, 1, u""}, {41, 0, u"\n"}}},
+        // A line break the box holds inside a line (a Windows EDIT shows only CR LF as one).
+        {"lone CR breaks the line", u"ab\rcd", {{2, 1, u"\n"}}},
+        {"lone LF breaks the line", u"ab\ncd", {{2, 1, u"\n"}}},
+        {"CR LF is one break", u"ab\r\ncd", {{2, 2, u"\n"}}},
+        {"LF CR is two breaks", u"ab\n\rcd", {{2, 1, u"\n"}, {3, 1, u"\n"}}},
+        {"each piece is tidied on its own", ascii(41) + u"\r" + u"x\u2400" + u"\r",
+         {{40, 0, u"\n"}, {41, 1, u"\n"}, {43, 1, u""}, {44, 1, u"\n"}}},
+        {"a padded piece before a CR keeps its padding", u"ab" + spaces(38) + u"\rcd", {{40, 1, u"\n"}}},
     };
     for (const Tidy& row : rows) {
         SCOPED_TRACE(row.name);
@@ -150,7 +158,7 @@ TEST(MemoLines, TidyLine) {
             EXPECT_EQ(cp936::firstUnencodable(lines[i]), -1) << i;
             EXPECT_LE(cp936::byteLength(lines[i]), kWidth) << i;
             // Padding never becomes a line of its own.
-            if (i > 0) {
+            if (i > 0 && !lines[i].empty()) {
                 EXPECT_NE(lines[i].find_first_not_of(u' '), Text::npos) << i;
             }
         }

@@ -10,7 +10,9 @@
 // characters code page 936 cannot hold and spaces at the end, and put in only line breaks. The
 // amended line is the line without its unencodable characters and without as few end spaces as
 // bring it within `width` bytes, broken into exactly the pieces wrapLine gives for it; so when it
-// breaks at all, its last piece is never spaces only.
+// breaks at all, its last piece is never spaces only. A line that holds line breaks (CR LF, CR or
+// LF, which a box may hold without breaking there) comes out as its parts between them, each
+// tidied on its own: the breaks become the memo's line breaks and nothing else.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,16 +63,24 @@ void checkWrap(const Text& line, int width) {
     }
 }
 
-void checkTidy(const Text& line, int width) {
-    const std::vector<talvo::form::LineAmendment> amendments = talvo::form::tidyLine(line, width);
-    std::size_t from = 0;  // where the next amendment may start
-    for (const talvo::form::LineAmendment& a : amendments) {
-        FUZZ_CHECK(a.column >= from && a.column + a.removed <= line.size());
-        FUZZ_CHECK(a.removed > 0 ? a.inserted.empty() : a.inserted == u"\n");
-        from = a.column + a.removed + (a.removed == 0 ? 1 : 0);
-    }
+bool isLineBreak(TextView text) { return text == u"\r\n" || text == u"\r" || text == u"\n"; }
 
-    // The amended line, from the last amendment back; its pieces, and the text without the breaks.
+// The parts of a line between its line breaks.
+std::vector<Text> partsOf(TextView line) {
+    std::vector<Text> parts(1);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == u'\r' || line[i] == u'\n') {
+            if (line[i] == u'\r' && i + 1 < line.size() && line[i + 1] == u'\n') ++i;
+            parts.emplace_back();
+        } else {
+            parts.back() += line[i];
+        }
+    }
+    return parts;
+}
+
+// The line with its amendments made, from the last one back, as the lines it becomes.
+std::vector<Text> amendedPieces(const Text& line, const std::vector<talvo::form::LineAmendment>& amendments) {
     Text amended = line;
     for (auto a = amendments.rbegin(); a != amendments.rend(); ++a) amended.replace(a->column, a->removed, a->inserted);
     std::vector<Text> pieces(1);
@@ -78,6 +88,32 @@ void checkTidy(const Text& line, int width) {
         if (c == u'\n') pieces.emplace_back();
         else pieces.back() += c;
     }
+    return pieces;
+}
+
+void checkTidy(const Text& line, int width) {
+    const std::vector<talvo::form::LineAmendment> amendments = talvo::form::tidyLine(line, width);
+    std::size_t from = 0;  // where the next amendment may start
+    for (const talvo::form::LineAmendment& a : amendments) {
+        FUZZ_CHECK(a.column >= from && a.column + a.removed <= line.size());
+        const TextView removed = TextView(line).substr(a.column, a.removed);
+        FUZZ_CHECK(a.removed > 0 ? a.inserted.empty() || (a.inserted == u"\n" && isLineBreak(removed))
+                                 : a.inserted == u"\n");
+        from = a.column + a.removed + (a.removed == 0 ? 1 : 0);
+    }
+    const std::vector<Text> pieces = amendedPieces(line, amendments);
+    for (const Text& piece : pieces) FUZZ_CHECK(piece.find(u'\r') == Text::npos);
+
+    if (const std::vector<Text> parts = partsOf(line); parts.size() > 1) {
+        std::vector<Text> expected;
+        for (const Text& part : parts) {
+            checkTidy(part, width);
+            for (Text& piece : amendedPieces(part, talvo::form::tidyLine(part, width))) expected.push_back(std::move(piece));
+        }
+        FUZZ_CHECK(pieces == expected);
+        return;
+    }
+
     Text kept;
     for (const Text& piece : pieces) kept += piece;
 
@@ -104,9 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int width = (data[0] & 0x7F) % 79 + 2;
     Text line;
     if (data[0] & 0x80) {
-        // A memo line never holds a line break: the box has made it two lines.
-        for (std::size_t i = 1; i + 1 < size; i += 2)
-            if (const auto c = static_cast<char16_t>(data[i] | data[i + 1] << 8); c != u'\n') line.push_back(c);
+        // Line breaks included: a box may hold a CR or an LF that it does not break the line at.
+        for (std::size_t i = 1; i + 1 < size; i += 2) line.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
     } else {
         line = cp936::decode(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     }

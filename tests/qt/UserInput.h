@@ -1,11 +1,16 @@
 #pragma once
-// Input as the user gives it to the window's boxes: keys, the clipboard, an input method and a
-// click on a memo line; and the lines a memo box holds.
+// Input as the user gives it to the window's boxes: keys, the clipboard (by keys and by the
+// right-click menu), a drop, an input method and a click on a memo line; and the lines a memo box
+// holds.
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTest>
@@ -37,6 +42,31 @@ inline void typeText(QWidget* widget, const QString& text) {
 inline void pasteText(QWidget* widget, const QString& text) {
     QApplication::clipboard()->setText(text);
     QTest::keySequence(widget, QKeySequence::Paste);
+}
+
+// Puts the text on the clipboard and chooses Paste in the box's right-click menu. The menu is a
+// popup: its Paste runs after the right click has been handled.
+inline void menuPasteText(QWidget* widget, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), widget->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(widget, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    // Qt's own entry, untranslated in the tests: "&Paste", a tab and the keys.
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(QLatin1String("&Paste"))) action->trigger();
+    menu->close();
+}
+
+// Text dragged from another program over the box, to its end, and dropped there.
+inline void dropText(QWidget* widget, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPoint at(widget->width() - 2, widget->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
 }
 
 // An input method (as used for Chinese) handing over finished text in one go.

@@ -4,8 +4,11 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FakeWindow.h"
 #include "Win32Form1.h"
@@ -28,7 +31,64 @@ protected:
 
     // A button pressed and released with the mouse.
     void click(ControlId id) { SendMessageW(hwnd(id), BM_CLICK, 0, 0); }
-    void mouseUp(ControlId id, UINT message) { SendMessageW(hwnd(id), message, 0, MAKELPARAM(3, 3)); }
+    // A box's mouse button pressed and released on its character `at` (WM_LBUTTONDOWN, ...).
+    void clickAt(ControlId id, std::size_t at, UINT downMessage = WM_LBUTTONDOWN) {
+        const auto point = static_cast<DWORD>(SendMessageW(hwnd(id), EM_POSFROMCHAR, at, 0));
+        const LPARAM where = MAKELPARAM(LOWORD(point) + 1, HIWORD(point) + 2);
+        const WPARAM held = downMessage == WM_LBUTTONDOWN ? MK_LBUTTON : downMessage == WM_MBUTTONDOWN ? MK_MBUTTON : MK_RBUTTON;
+        SendMessageW(hwnd(id), downMessage, held, where);
+        SendMessageW(hwnd(id), downMessage + 1, 0, where);  // the button's release
+    }
+
+    // Runs the window's message loop (as the program's) until no message is left.
+    void pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (window->preTranslate(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    // Keys pressed on the keyboard (SendInput), each with the keys in `held` held down around it,
+    // and the message loop run: they reach the control with the focus.
+    void pressKeys(std::initializer_list<WORD> keys, std::initializer_list<WORD> held = {}) {
+        std::vector<INPUT> inputs;
+        const auto add = [&](WORD key, bool up) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            inputs.push_back(input);
+        };
+        for (const WORD key : held) add(key, false);
+        for (const WORD key : keys) {
+            add(key, false);
+            add(key, true);
+        }
+        for (auto key = std::rbegin(held); key != std::rend(held); ++key) add(*key, true);
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        pump();
+    }
+    // Characters typed on the keyboard (SendInput of each character), the message loop run.
+    void typeKeys(TextView chars) {
+        std::vector<INPUT> inputs;
+        for (const char16_t c : chars)
+            for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+                INPUT input{};
+                input.type = INPUT_KEYBOARD;
+                input.ki.wScan = c;
+                input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+                inputs.push_back(input);
+            }
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        pump();
+    }
+    // The window made the active one, with the focus on `id`.
+    void focusOn(ControlId id) {
+        SetForegroundWindow(window->hwnd());
+        SetFocus(hwnd(id));
+        pump();
+    }
 
     void select(ControlId id, int from, int to) { SendMessageW(hwnd(id), EM_SETSEL, from, to); }
     // Typed characters, as the keyboard's messages bring them to the box with the focus.

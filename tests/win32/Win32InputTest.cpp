@@ -68,20 +68,16 @@ TEST_F(Win32InputTest, UserInputReachesTheFormButTextsFromCodeDoNot) {
     retype(ControlId::djhtxt, u"2");
     EXPECT_EQ(text(ControlId::gameNameTxt), shownField(kName2, 38));
     EXPECT_EQ(memoLines(ControlId::NRtxt), asLoaded(kLines2));
-    select(ControlId::djhtxt, 0, 0);
-    mouseUp(ControlId::djhtxt, WM_LBUTTONUP);
+    clickAt(ControlId::djhtxt, 0);
     DWORD from = 1, to = 0;
     SendMessageW(hwnd(ControlId::djhtxt), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
     EXPECT_EQ(from, 0u);
     EXPECT_EQ(to, 1u);
     // A click in the project list picks the line under the caret; only the left button counts
     // (the right one is not sent here: the EDIT would open its context menu).
-    SendMessageW(hwnd(ControlId::xiangmuTxt), EM_SETSEL, 45, 45);  // in the second line
-    mouseUp(ControlId::xiangmuTxt, WM_MBUTTONUP);
+    clickAt(ControlId::xiangmuTxt, 45, WM_MBUTTONDOWN);  // in the second line
     EXPECT_EQ(text(ControlId::djhtxt), u"2");
-    const LRESULT third = SendMessageW(hwnd(ControlId::xiangmuTxt), EM_LINEINDEX, 2, 0);
-    SendMessageW(hwnd(ControlId::xiangmuTxt), EM_SETSEL, third, third);
-    mouseUp(ControlId::xiangmuTxt, WM_LBUTTONUP);
+    clickAt(ControlId::xiangmuTxt, SendMessageW(hwnd(ControlId::xiangmuTxt), EM_LINEINDEX, 2, 0));
     EXPECT_EQ(text(ControlId::djhtxt), u"3");
     EXPECT_EQ(text(ControlId::gameNameTxt), shownField(kName3, 38));
     EXPECT_EQ(dialogs.take(), std::vector<Box>{});

@@ -21,9 +21,7 @@ TEST_F(Win32RoadTest, ChooseReadRenameRewriteTheMemoAndTheMenu) {
     ASSERT_EQ(dialogs.take(), std::vector<Box>{});
 
     // The second project, by its line in the list.
-    const LRESULT second = SendMessageW(hwnd(ControlId::xiangmuTxt), EM_LINEINDEX, 1, 0);
-    SendMessageW(hwnd(ControlId::xiangmuTxt), EM_SETSEL, second, second);
-    SendMessageW(hwnd(ControlId::xiangmuTxt), WM_LBUTTONUP, 0, 0);
+    clickAt(ControlId::xiangmuTxt, SendMessageW(hwnd(ControlId::xiangmuTxt), EM_LINEINDEX, 1, 0));
     EXPECT_EQ(text(ControlId::gameNameTxt), shownField(kName2, 38));
 
     retype(ControlId::gameNameTxt, u"02 塞尔达传说");

@@ -126,6 +126,21 @@ private slots:
         QVERIFY(window.dialogs.boxes.isEmpty());
     }
 
+    // The note under the memo is plain blue, whatever link colour the desktop's theme has.
+    void blueNoteIsPlainBlue() {
+        const QPalette before = QApplication::palette();
+        QPalette themed = before;
+        themed.setColor(QPalette::Link, QColor(160, 160, 160));
+        QApplication::setPalette(themed);
+        {
+            Window window;
+            QLabel* note = window.form.Label3;
+            for (const auto group : {QPalette::Active, QPalette::Inactive})
+                QCOMPARE(note->palette().color(group, note->foregroundRole()), QColor(0, 0, 255));
+        }
+        QApplication::setPalette(before);
+    }
+
     // The ten plug-in controls take no clicks and no typing until a plug-in is chosen.
     void disabledControlsTakeNoInput() {
         Window window;
@@ -257,6 +272,12 @@ private slots:
         QTest::newRow("emoji typed") << "ntrusrtxt" << "type" << QStringLiteral("ab😀c") << "abc";
         QTest::newRow("emoji from an input method") << "gameNameTxt" << "commit" << QStringLiteral("😀") << "";
         QTest::newRow("emoji within a paste") << "titleTxt" << "paste" << QStringLiteral("ab😀c") << "";
+        // The right-click menu's Paste and a drop are the user's input too.
+        QTest::newRow("suffix: 40 ASCII from the menu's Paste") << "ntrusrtxt" << "menu" << QString(40, u'C') << QString(28, u'C');
+        QTest::newRow("title: Korean from the menu's Paste") << "titleTxt" << "menu" << QStringLiteral("한글") << "";
+        QTest::newRow("index box: 3 digits from the menu's Paste") << "djhtxt" << "menu" << "123" << "12";
+        QTest::newRow("name: dropped past the limit") << "gameNameTxt" << "drop" << "x" + han << "x" + han.left(18);
+        QTest::newRow("title: Korean dropped") << "titleTxt" << "drop" << QStringLiteral("한글") << "";
     }
 
     void byteLimitsAtInput() {
@@ -273,6 +294,8 @@ private slots:
         window.dialogs.take();  // an empty count box is reported; not what this test is about
         if (how == "type") typeText(edit, input);
         else if (how == "commit") commitText(edit, input);
+        else if (how == "menu") menuPasteText(edit, input);
+        else if (how == "drop") dropText(edit, input);
         else pasteText(edit, input);
         QCOMPARE(edit->text(), kept);
     }
@@ -284,6 +307,11 @@ private slots:
         commitText(&plain, QStringLiteral("文😀"));
         pasteText(&plain, QString(30, u'z'));
         QCOMPARE(plain.text(), QStringLiteral("ab😀c中文😀") + QString(30, u'z'));
+        QLineEdit menuBox, dropBox;
+        menuPasteText(&menuBox, QString(40, u'C') + QStringLiteral("한"));
+        dropText(&dropBox, QString(40, u'D') + QStringLiteral("글"));
+        QCOMPARE(menuBox.text(), QString(40, u'C') + QStringLiteral("한"));
+        QCOMPARE(dropBox.text(), QString(40, u'D') + QStringLiteral("글"));
     }
 
     // A text put into a box by the program is never cut; the limit still holds for typing.

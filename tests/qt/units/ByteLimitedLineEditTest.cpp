@@ -22,6 +22,12 @@ EditAction type(const QString& text) {
 EditAction paste(const QString& text) {
     return [text](ByteLimitedLineEdit& e) { pasteText(&e, text); };
 }
+EditAction menuPaste(const QString& text) {
+    return [text](ByteLimitedLineEdit& e) { menuPasteText(&e, text); };
+}
+EditAction drop(const QString& text) {
+    return [text](ByteLimitedLineEdit& e) { dropText(&e, text); };
+}
 EditAction commit(const QString& text) {
     return [text](ByteLimitedLineEdit& e) { commitText(&e, text); };
 }
@@ -113,6 +119,15 @@ void ByteLimitedLineEditTest::userInput_data() {
     QTest::newRow("paste of several lines") << 10 << "ab" << paste("cd\nef") << "abcd" << 1;
     QTest::newRow("paste of Windows lines") << 10 << "" << then({paste("cd\r\nef")}) << "cd" << 1;
     QTest::newRow("paste starting with a line break") << 10 << "ab" << paste("\nef") << "ab" << 0;
+    // The right-click menu's Paste, which runs after the right click was handled, and a drop.
+    QTest::newRow("menu paste past the limit") << 28 << "" << menuPaste(QString(40, u'C')) << QString(28, u'C') << 1;
+    QTest::newRow("menu paste of Korean") << 26 << "ab" << menuPaste(QStringLiteral("한글")) << "ab" << 0;
+    QTest::newRow("menu paste of lone CR lines") << 10 << "" << menuPaste("cd\ref") << "cd" << 1;
+    QTest::newRow("drop past the limit") << 5 << "ab" << drop("cdefgh") << "abcde" << 1;
+    QTest::newRow("drop of Korean") << 26 << "ab" << drop(QStringLiteral("한")) << "ab" << 0;
+    // Taking back a change is one too; the text set from code is the one it goes back to.
+    QTest::newRow("undo after typing") << 5 << "ab" << then({type("c"), [](ByteLimitedLineEdit& e) { e.undo(); }})
+                                       << "ab" << 2;
 
     // A text set from code may be longer than the limit: the user can still shorten it, but not
     // lengthen it.

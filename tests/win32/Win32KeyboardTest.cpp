@@ -1,0 +1,366 @@
+// The keyboard, the mouse and the focus as a Windows user meets them, through the window's own
+// message loop: every way text enters a box keeps to the byte rule, a notification that changes
+// nothing runs nothing, a click needs its press, Esc, Tab and plain letters do what they do in the
+// Qt window, and the focus comes back to its control after a box, a dialog or another window.
+#include "Win32Fixture.h"
+
+#include <functional>
+
+#include "WinDialogs.h"
+
+namespace talvo::win32test {
+namespace {
+
+class Win32KeyboardTest : public Win32Test {
+protected:
+    std::filesystem::path pluginFile() const { return std::filesystem::path(std::u8string(path.begin(), path.end())); }
+    DWORD selectionOf(ControlId id, DWORD* start = nullptr) const {
+        DWORD from = 0, to = 0;
+        SendMessageW(hwnd(id), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        if (start) *start = from;
+        return to;
+    }
+};
+
+struct RouteCase {
+    const char* name;
+    ControlId box;
+    Text before;                           // set from code, all of it selected
+    std::function<void()> input;  // with the focus on the box
+    Text after;
+};
+
+// Shift+Insert and Ctrl+V go through the EDIT's own paste, an input method's result through its
+// own insertion (EM_REPLACESEL, WM_IME_CHAR): none of them may pass the box's byte rule.
+TEST_F(Win32KeyboardTest, EveryWayIntoALineBoxKeepsTheByteRule) {
+    chooseImage(standardContent());
+    dialogs.take();
+    const auto shiftInsert = [this](TextView clip) {
+        return [this, clip = Text(clip)] {
+            putOnClipboard(clip);
+            pressKeys({VK_INSERT}, {VK_SHIFT});
+        };
+    };
+    const auto ctrlV = [this](TextView clip) {
+        return [this, clip = Text(clip)] {
+            putOnClipboard(clip);
+            pressKeys({'V'}, {VK_CONTROL});
+        };
+    };
+    const auto replaceSel = [](TextView text) {
+        return [text = Text(text)] {
+            SendMessageW(GetFocus(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide(text).c_str()));
+        };
+    };
+    const auto imeChars = [this](TextView text) {
+        return [this, text = Text(text)] {
+            for (const char16_t c : text) PostMessageW(GetFocus(), WM_IME_CHAR, c, 1);
+            pump();
+        };
+    };
+    const std::vector<RouteCase> cases = {
+        {"Shift+Insert of 40 letters into the 28-byte box", ControlId::ntrusrtxt, u"", shiftInsert(Text(40, u'S')), Text(28, u'S')},
+        {"Shift+Insert of Korean, which code page 936 lacks", ControlId::titleTxt, u"title", shiftInsert(u"한글"), u"title"},
+        {"Ctrl+V of Korean", ControlId::titleTxt, u"title", ctrlV(u"한글"), u"title"},
+        {"Ctrl+V of 40 letters", ControlId::ntrusrtxt, u"", ctrlV(Text(40, u'C')), Text(28, u'C')},
+        {"Shift+Insert of several lines: the first", ControlId::ntrusrtxt, u"", shiftInsert(u"ab\rcd"), u"ab"},
+        {"an inserted text past the limit", ControlId::gameNameTxt, u"", replaceSel(Text(40, u'n')), Text(38, u'n')},
+        {"an inserted emoji", ControlId::gameNameTxt, u"name", replaceSel(u"x\U0001F600"), u"name"},
+        {"input method characters past the limit", ControlId::ntrusrtxt, u"", imeChars(u"中文中文中文中文中文中文中文中文"),
+         u"中文中文中文中文中文中文中文"},
+        {"an input method character code page 936 lacks", ControlId::ntrusrtxt, u"", imeChars(u"\u0E01"), u""},
+    };
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        form::LineBox& box = c.box == ControlId::ntrusrtxt ? form().ntrusrtxt
+                             : c.box == ControlId::titleTxt ? form().titleTxt
+                                                            : form().gameNameTxt;
+        box.setText(c.before);
+        focusOn(c.box);
+        select(c.box, 0, -1);
+        c.input();
+        EXPECT_EQ(text(c.box), c.after);
+        EXPECT_EQ(dialogs.take(), std::vector<Box>{});
+    }
+}
+
+// Three figures pasted into the index box keep its two bytes: project 12 is loaded (raising the
+// count to 12), not project 123.
+TEST_F(Win32KeyboardTest, ThreeFiguresPastedIntoTheIndexBoxKeepTwo) {
+    chooseImage(standardContent());
+    focusOn(ControlId::djhtxt);
+    select(ControlId::djhtxt, 0, -1);
+    putOnClipboard(u"123");
+    pressKeys({VK_INSERT}, {VK_SHIFT});
+    EXPECT_EQ(text(ControlId::djhtxt), u"12");
+    EXPECT_EQ(text(ControlId::gameNumTxt), u"12");
+    EXPECT_EQ(dialogs.take(), std::vector<Box>{});
+}
+
+// A pasted name longer than 38 bytes keeps only whole characters: the written name ends on no lone
+// lead byte.
+TEST_F(Win32KeyboardTest, APastedNameIsWrittenAsTheRuleKeptIt) {
+    Bytes expected = chooseImage(standardContent());
+    dialogs.take();
+    focusOn(ControlId::gameNameTxt);
+    select(ControlId::gameNameTxt, 0, -1);
+    putOnClipboard(u"01 " + Text(18, u'中'));  // 39 bytes
+    pressKeys({VK_INSERT}, {VK_SHIFT});
+    EXPECT_EQ(text(ControlId::gameNameTxt), u"01 " + Text(17, u'中'));
+    click(ControlId::xiangmuBut);
+    EXPECT_EQ(dialogs.take(), std::vector<Box>{informationBox(kWriteDone)});
+    splice(expected, nameAt(1), padded(gbk(u"01 " + Text(17, u'中')), 38));
+    EXPECT_TRUE(fileHolds(pluginFile(), expected));
+}
+
+// A lone CR or LF pasted into the memo starts a line as CR LF does, and is written as a line break,
+// never as a byte inside a line.
+TEST_F(Win32KeyboardTest, EveryLineBreakPastedIntoTheMemoStartsALine) {
+    Bytes expected = chooseImage(standardContent());
+    dialogs.take();
+    click(ControlId::memoCleanBut);
+    paste(ControlId::NRtxt, u"ab\rcd\nef\r\ngh\n\r");
+    // As the form reads the lines: Wine's EDIT breaks at a lone LF by itself, Windows' does not.
+    std::vector<Text> shown;
+    for (int i = 0; i < form().NRtxt.lineCount(); ++i) shown.push_back(form().NRtxt.line(i));
+    EXPECT_EQ(shown, (std::vector<Text>{u"ab", u"cd", u"ef", u"gh", u""}));
+    const Text held = text(ControlId::NRtxt);
+    for (std::size_t at = held.find(u'\r'); at != Text::npos; at = held.find(u'\r', at + 1))
+        EXPECT_EQ(held.substr(at, 2), u"\r\n") << "a lone CR left at " << at;
+    click(ControlId::memoBut);
+    EXPECT_EQ(dialogs.take(), std::vector<Box>{informationBox(kWriteDone)});
+    splice(expected, slotAt(1), byte(2));
+    const std::vector<Text> lines = {u"ab", u"cd", u"ef", u"gh", u""};
+    splice(expected, pageAt(1, 1), pageOf(lines, 1));
+    splice(expected, pageAt(1, 2), pageOf(lines, 2));
+    EXPECT_TRUE(fileHolds(pluginFile(), expected));
+}
+
+// Ctrl+A in the index box, or any change notification that changes nothing, reloads nothing: the
+// memo's unsaved edit stays.
+TEST_F(Win32KeyboardTest, ANotificationThatChangesNothingRunsNoHandler) {
+    chooseImage(standardContent());
+    dialogs.take();
+    typeChars(ControlId::NRtxt, u"unsaved");
+    const Text memo = text(ControlId::NRtxt);
+    focusOn(ControlId::djhtxt);
+    pressKeys({'A'}, {VK_CONTROL});
+    for (const ControlId id : {ControlId::djhtxt, ControlId::gameNumTxt, ControlId::NRtxt})
+        SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd(id)), EN_CHANGE),
+                     reinterpret_cast<LPARAM>(hwnd(id)));
+    EXPECT_EQ(text(ControlId::NRtxt), memo);
+    EXPECT_EQ(text(ControlId::djhtxt), u"1");
+    EXPECT_EQ(dialogs.take(), std::vector<Box>{});
+}
+
+// A release whose press was not in the list (the double click that closed a dialog over it)
+// selects nothing: the empty line below the projects would take slot 4 into use.
+TEST_F(Win32KeyboardTest, AReleaseWithoutItsPressIsNoClick) {
+    chooseImage(standardContent());
+    dialogs.take();
+    const HWND list = hwnd(ControlId::xiangmuTxt);
+    // The empty fourth line has no character to ask the place of: a line below the third one.
+    const auto lineTop = [list](int line) {
+        return HIWORD(static_cast<DWORD>(SendMessageW(list, EM_POSFROMCHAR, SendMessageW(list, EM_LINEINDEX, line, 0), 0)));
+    };
+    const LPARAM fourthLine = MAKELPARAM(3, 2 * lineTop(2) - lineTop(1) + 2);
+    SendMessageW(list, WM_LBUTTONUP, 0, fourthLine);
+    EXPECT_EQ(text(ControlId::djhtxt), u"1");
+    EXPECT_EQ(text(ControlId::gameNumTxt), u"3");
+    // Pressed in another control and released over the list: no click either.
+    SendMessageW(hwnd(ControlId::gameNameTxt), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageW(list, WM_LBUTTONUP, 0, fourthLine);
+    SendMessageW(hwnd(ControlId::gameNameTxt), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(text(ControlId::djhtxt), u"1");
+    // Pressed and released in the list: the fourth line is selected.
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, fourthLine);
+    SendMessageW(list, WM_LBUTTONUP, 0, fourthLine);
+    EXPECT_EQ(text(ControlId::djhtxt), u"4");
+    EXPECT_EQ(text(ControlId::gameNumTxt), u"4");
+    EXPECT_EQ(text(ControlId::gameNameTxt), shownField(kName4, 38));
+}
+
+// Esc in the memo or the list leaves the window open and the memo as it was; Enter still breaks a
+// memo line.
+TEST_F(Win32KeyboardTest, EscInTheMemoOrTheListDoesNothing) {
+    chooseImage(standardContent());
+    dialogs.take();
+    const Text memo = text(ControlId::NRtxt);
+    for (const ControlId id : {ControlId::NRtxt, ControlId::xiangmuTxt}) {
+        SCOPED_TRACE(controlSpec(id).name);
+        focusOn(id);
+        pressKeys({VK_ESCAPE});
+        ASSERT_TRUE(IsWindow(window->hwnd()));
+        EXPECT_EQ(GetFocus(), hwnd(id));
+    }
+    EXPECT_EQ(text(ControlId::NRtxt), memo);
+    // Enter is still the memo's own and breaks a line; the list takes none.
+    focusOn(ControlId::NRtxt);
+    select(ControlId::NRtxt, static_cast<int>(memo.size()), static_cast<int>(memo.size()));
+    pressKeys({VK_RETURN});
+    typeKeys(u"x");
+    EXPECT_EQ(text(ControlId::NRtxt), memo + u"\r\nx");
+    const Text list = text(ControlId::xiangmuTxt);
+    focusOn(ControlId::xiangmuTxt);
+    pressKeys({VK_RETURN});
+    EXPECT_EQ(text(ControlId::xiangmuTxt), list);
+    EXPECT_EQ(dialogs.take(), std::vector<Box>{});
+}
+
+// Tab into the memo selects nothing; Tab and Shift+Tab leave the memo and the list, in the table's
+// order, and neither takes a tab character.
+TEST_F(Win32KeyboardTest, TabAndShiftTabMoveOnWithoutSelecting) {
+    chooseImage(standardContent());
+    dialogs.take();
+    const Text memo = text(ControlId::NRtxt);
+    focusOn(ControlId::xiangmuBut);
+    pressKeys({VK_TAB});
+    ASSERT_EQ(GetFocus(), hwnd(ControlId::NRtxt));
+    DWORD start = 0;
+    const DWORD end = selectionOf(ControlId::NRtxt, &start);
+    EXPECT_EQ(start, end) << "tabbing in selected text";
+    pressKeys({VK_TAB});
+    EXPECT_EQ(GetFocus(), hwnd(ControlId::ntrusrtxt));
+    pressKeys({VK_TAB}, {VK_SHIFT});
+    EXPECT_EQ(GetFocus(), hwnd(ControlId::NRtxt));
+    pressKeys({VK_TAB}, {VK_SHIFT});
+    EXPECT_EQ(GetFocus(), hwnd(ControlId::xiangmuBut));
+    pressKeys({VK_TAB});
+    pressKeys({VK_TAB}, {VK_CONTROL});  // Ctrl+Tab, which an EDIT takes as a tab character
+    EXPECT_EQ(text(ControlId::NRtxt), memo);
+
+    // The list, reached by a click, is the last of the order: Tab goes round to the first.
+    focusOn(ControlId::xiangmuTxt);
+    pressKeys({VK_TAB});
+    EXPECT_EQ(GetFocus(), hwnd(ControlId::filebut));
+    EXPECT_EQ(text(ControlId::NRtxt), memo);
+}
+
+// A letter without Alt on a button clicks no button, whatever access keys the buttons have; Alt
+// and the letter still do.
+TEST_F(Win32KeyboardTest, LettersWithoutAltClickNothing) {
+    const Bytes image = chooseImage(standardContent());
+    dialogs.take();
+    typeChars(ControlId::NRtxt, u"unsaved");
+    const Text memo = text(ControlId::NRtxt);
+    for (const ControlId on : {ControlId::listNumbut, ControlId::usrclear, ControlId::filebut}) {
+        SCOPED_TRACE(controlSpec(on).name);
+        focusOn(on);
+        pressKeys({'M', 'X', 'P', 'U', 'S', 'L'});
+        typeKeys(u"mxpusl");
+        EXPECT_EQ(GetFocus(), hwnd(on));
+    }
+    EXPECT_EQ(text(ControlId::NRtxt), memo);
+    EXPECT_EQ(text(ControlId::ntrusrtxt), shownField(kSuffix, 28));
+    EXPECT_EQ(dialogs.take(), std::vector<Box>{});
+    EXPECT_TRUE(fileHolds(pluginFile(), image));
+
+    // Alt+X empties the memo.
+    focusOn(ControlId::usrclear);
+    pressKeys({'X'}, {VK_MENU});
+    EXPECT_EQ(text(ControlId::NRtxt), u"");
+}
+
+// Closes the next message box or dialog that comes up, with a key, from inside its own loop.
+class BoxCloser {
+public:
+    explicit BoxCloser(WORD key) {
+        key_ = key;
+        timer_ = SetTimer(nullptr, 0, 300, &BoxCloser::tick);
+    }
+    ~BoxCloser() { KillTimer(nullptr, timer_); }
+
+private:
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+        INPUT inputs[2] = {};
+        for (INPUT& input : inputs) {
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key_;
+        }
+        inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, inputs, sizeof(INPUT));
+    }
+    static inline WORD key_ = VK_RETURN;
+    UINT_PTR timer_;
+};
+
+// Typing right after a box, the open dialog, another window or minimising reaches the control
+// that had the focus; at first the focus is on the first control of the tab order.
+TEST_F(Win32KeyboardTest, TheFocusComesBackToItsControl) {
+    SetForegroundWindow(window->hwnd());
+    pump();
+    EXPECT_EQ(GetFocus(), hwnd(ControlId::filebut));
+
+    chooseImage(standardContent());
+    dialogs.take();
+    win32::WinDialogs boxes;
+    boxes.setOwner(window->hwnd());
+    const std::vector<std::pair<const char*, std::function<void()>>> interruptions = {
+        {"an error box", [&] { BoxCloser closer(VK_RETURN); boxes.error(u"'-' is not a valid integer value."); }},
+        {"an information box", [&] { BoxCloser closer(VK_RETURN); boxes.information(kWriteDone); }},
+        {"the open dialog", [&] { BoxCloser closer(VK_ESCAPE); EXPECT_EQ(boxes.chooseFile({{u"*.plg", u"*.plg"}}), std::nullopt); }},
+        {"another window",
+         [&] {
+             HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                          nullptr, nullptr, nullptr, nullptr);
+             SetForegroundWindow(other);
+             pump();
+             ASSERT_NE(GetFocus(), hwnd(ControlId::gameNumTxt));
+             SetForegroundWindow(window->hwnd());
+             pump();
+             DestroyWindow(other);
+         }},
+        {"minimising", [&] {
+             ShowWindow(window->hwnd(), SW_MINIMIZE);
+             pump();
+             ShowWindow(window->hwnd(), SW_RESTORE);
+             SetForegroundWindow(window->hwnd());
+             pump();
+         }},
+    };
+    for (const auto& [name, interrupt] : interruptions) {
+        SCOPED_TRACE(name);
+        form().gameNumTxt.setText(u"3");
+        focusOn(ControlId::gameNumTxt);
+        select(ControlId::gameNumTxt, 0, -1);
+        interrupt();
+        pump();
+        EXPECT_EQ(GetFocus(), hwnd(ControlId::gameNumTxt));
+        typeKeys(u"1");
+        EXPECT_EQ(text(ControlId::gameNumTxt), u"1");
+    }
+    EXPECT_EQ(dialogs.take(), std::vector<Box>{});
+}
+
+// The road where the focus was lost: "-" typed into the count box brings the real error box, Enter
+// closes it, and the next key goes on in the count box.
+TEST_F(Win32KeyboardTest, TypingGoesOnAfterTheErrorBoxOfAWrongCount) {
+    win32::WinDialogs boxes;
+    window = std::make_unique<win32::Win32Form1>(boxes);
+    boxes.setOwner(window->hwnd());
+    ShowWindow(window->hwnd(), SW_SHOW);
+    writeImage(standardContent());
+    form().fileDropped(win32::chosenFile(wide(shownPath)));
+    focusOn(ControlId::gameNumTxt);
+    select(ControlId::gameNumTxt, 0, -1);
+    {
+        BoxCloser closer(VK_RETURN);
+        typeKeys(u"-");
+    }
+    EXPECT_EQ(GetFocus(), hwnd(ControlId::gameNumTxt));
+    typeKeys(u"1");
+    EXPECT_EQ(text(ControlId::gameNumTxt), u"-1");
+    window.reset();  // before the boxes it holds on to
+}
+
+// The note under the memo is plain blue.
+TEST_F(Win32KeyboardTest, TheBlueNoteIsPlainBlue) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SendMessageW(window->hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(hwnd(ControlId::Label3)));
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 255));
+    DeleteDC(dc);
+}
+
+}  // namespace
+}  // namespace talvo::win32test
