@@ -131,14 +131,19 @@ std::vector<Bytes> memoOf(const toml::node& node, Place at) {
     std::vector<std::pair<std::string, int>> lines;  // each with its line in the file
     if (const auto* text = node.as_string()) {
         const std::string& all = text->get();
+        // A string that spans lines of the file has its lines on them, after the line break that
+        // may follow the opening quotes; an escaped "\n" keeps every line on the string's line.
+        const int span = static_cast<int>(node.source().end.line) - lineOf(node);
+        const int breaks = static_cast<int>(std::count(all.begin(), all.end(), '\n'));
+        int fileLine = lineOf(node) + (span > 0 ? std::max(0, span - breaks) : 0);
         std::size_t from = 0;
-        int fileLine = lineOf(node);
         while (from < all.size()) {
             std::size_t end = all.find('\n', from);
             if (end == std::string::npos) end = all.size();
             std::string line = all.substr(from, end - from);
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.emplace_back(std::move(line), fileLine++);
+            lines.emplace_back(std::move(line), fileLine);
+            if (span > 0) ++fileLine;
             from = end + 1;
         }
     } else if (const auto* array = node.as_array()) {
@@ -152,6 +157,7 @@ std::vector<Bytes> memoOf(const toml::node& node, Place at) {
         valueOf(node, false, at);
     }
     at.fileLine = lineOf(node);
+    at.memoLine = 0;
     if (lines.size() > static_cast<std::size_t>(kMaxMemoLines))
         fail(Problem::Kind::TooManyLines, at, static_cast<long long>(lines.size()));
     std::vector<Bytes> memo;
