@@ -250,6 +250,10 @@ struct FakeDialogs : Dialogs {
 // ---- The window ----
 
 struct FakeWindow {
+    FakeWindow() : FakeWindow(systemFileApi()) {}
+    explicit FakeWindow(FileApi& api) : fileApi(api) {}
+
+    FileApi& fileApi;
     FakeLineBox filetxt{ControlId::filetxt}, ntrusrtxt{ControlId::ntrusrtxt}, titleTxt{ControlId::titleTxt},
         gameNumTxt{ControlId::gameNumTxt}, djhtxt{ControlId::djhtxt}, gameNameTxt{ControlId::gameNameTxt};
     FakeControl filebut, usrbut, usrclear, shuaxinMainBut, listNumbut, xiangmuBut, memoBut, memoCleanBut, exportItem,
@@ -278,7 +282,7 @@ struct FakeWindow {
                           .exportItem = exportItem,
                           .importItem = importItem,
                           .closeWindow = [this] { ++closed; }},
-                dialogs};
+                dialogs, fileApi};
 
     FakeLineBox& box(ControlId id) {
         switch (id) {

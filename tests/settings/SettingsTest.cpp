@@ -205,14 +205,8 @@ TEST_F(SettingsFromPlugin, ReadsEachSlotThatHasSomething) {
     expected.projects.push_back({2, {}, std::vector<Bytes>{"memo without a name", "", "", ""}});
     expected.projects.push_back({3, Bytes("name without memo"), std::vector<Bytes>{}});
     expected.projects.push_back({47, Bytes("last"), numberedLines(396)});
-    // Slots 5..46 hold the generator's filler: only the slots set up here are compared.
-    std::vector<ProjectSettings> listed;
-    for (const ProjectSettings& p : s.projects)
-        if (p.slot <= 4 || p.slot == 47) listed.push_back(p);
-    EXPECT_EQ(s.suffix, expected.suffix);
-    EXPECT_EQ(s.title, expected.title);
-    EXPECT_EQ(s.count, expected.count);
-    EXPECT_EQ(listed, expected.projects);
+    // Slots the generator leaves empty (a blank name, no page) are left out.
+    EXPECT_EQ(s, expected);
     // Whatever it read, the text takes it back unchanged.
     EXPECT_EQ(parseToml(toToml(s)), s);
 }
