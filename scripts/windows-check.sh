@@ -19,7 +19,7 @@ case $build_dir in /*) ;; *) build_dir=$PWD/$build_dir ;; esac
 
 # ---- What it needs ----
 started=$SECONDS
-scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest zip \
+scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest zip libtomlplusplus-dev \
   xvfb
 install_seconds=$((SECONDS - started))
 

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-windows}
 case $build_dir in /*) ;; *) build_dir=$PWD/$build_dir ;; esac
 
-scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip googletest
+scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip googletest libtomlplusplus-dev
 
 cmake -S . -B "$build_dir" \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

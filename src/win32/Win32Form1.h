@@ -21,6 +21,7 @@ class ControlView;
 class LabelView;
 class LineBoxView;
 class MemoView;
+class MenuItemView;
 
 class Win32Form1 {
 public:
@@ -68,6 +69,7 @@ private:
     std::map<form::ControlId, std::unique_ptr<LineBoxView>> lineBoxes_;
     std::map<form::ControlId, std::unique_ptr<MemoView>> memos_;
     std::unique_ptr<LabelView> xianshi_;
+    std::unique_ptr<MenuItemView> exportItem_, importItem_;
     std::unique_ptr<form::TForm1> form_;
 };
 
