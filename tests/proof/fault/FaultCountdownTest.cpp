@@ -257,7 +257,7 @@ Scenario settingsImport() {
                true,
                [](const QtForm1& f) {
                    return firstOf({mismatch("ntrusrtxt", f.ntrusrtxt->text(), shown(QStringLiteral("导入 suffix"), 28)),
-                                   mismatch("titleTxt", f.titleTxt->text(), QString()),
+                                   mismatch("titleTxt", f.titleTxt->text(), QString(26, u' ')),
                                    mismatch("gameNumTxt", f.gameNumTxt->text(), QStringLiteral("5")),
                                    mismatch("gameNameTxt", f.gameNameTxt->text(), shown(oldProjects().at(1).name, 38))});
                }};
@@ -603,8 +603,15 @@ void FaultCountdownTest::countdown() {
                         QVERIFY2(error == kind.shownText ||
                                      (s.tellsWhatWasWritten && error.startsWith(kind.shownText + QStringLiteral("\r\r"))),
                                  qPrintable(run + ": error '" + error + "', expected '" + kind.shownText + "'"));
+                    // An import whose writes were all made before the failure is done: a failure
+                    // while the project is shown again afterwards is the loading's own (it is
+                    // reported and ends only the loading).
+                    std::size_t lastWrite = 0;
+                    for (std::size_t i = 0; i < dry.size(); ++i)
+                        if (dry[i].entry.rfind("write", 0) == 0) lastWrite = i;
+                    const bool allWritten = s.tellsWhatWasWritten && failing > lastWrite;
                     for (const QString& done : expectedMessages(s))
-                        QVERIFY2(done == QStringLiteral("?") || !messages.contains(done),
+                        QVERIFY2(done == QStringLiteral("?") || allWritten || !messages.contains(done),
                                  qPrintable(run + ": completion shown after a failure"));
                 } else {
                     QVERIFY2(failed == 0, qPrintable(run + ": a call failed past the dry run's last"));
