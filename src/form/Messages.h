@@ -22,6 +22,7 @@ inline constexpr TextView kNegativeCount = u"主项目列表共显示条数不�
 inline constexpr TextView kSettingsExported = u"设置已导出到文件：";
 inline constexpr TextView kProjectsExported = u"共导出";  // then the number of projects
 inline constexpr TextView kProjectsExportedEnd = u"个项目。";
+inline constexpr TextView kNotIntoThePlugin = u"不能把设置导出到插件文件本身！";
 inline constexpr TextView kImportQuestionFrom = u"将从以下文件导入设置：";
 inline constexpr TextView kImportQuestionInto = u"写入Talvo插件文件：";
 inline constexpr TextView kImportQuestionWhat = u"写入的内容：";

@@ -371,6 +371,8 @@ void TForm1::exportItemClick() {
     report([this] {
         const auto target = dialogs_.chooseSaveFile(kSettingsFileFilters, proposedSettingsFile(PluginPath.shown));
         if (!target) return;
+        // Renamed over the plug-in, the settings would take the plug-in's place.
+        if (target->path == PluginPath.path) return dialogs_.information(kNotIntoThePlugin);
         const settings::Settings s = settings::readPlugin(plugin());
         settings::writeTextFile(target->path, settings::toToml(s), fileApi_);
         dialogs_.information(Text(kSettingsExported) + u"\r" + target->shown + u"\r\r" + Text(kProjectsExported) +

@@ -115,6 +115,14 @@ TEST_F(FormSettingsTest, ExportWritesTheFilesSettingsNotTheBoxes) {
     EXPECT_TRUE(fileHolds(path, image));  // export never writes the plug-in
 }
 
+TEST_F(FormSettingsTest, ExportNeverReplacesThePluginItself) {
+    const Bytes image = chooseStandard();
+    w.dialogs.saveAnswers.push_back(ChosenFile{path, fromUtf8(path)});
+    w.form.exportItemClick();
+    EXPECT_EQ(w.dialogs.take(), std::vector<Box>{informationBox(kNotIntoThePlugin)});
+    EXPECT_TRUE(fileHolds(path, image));
+}
+
 TEST_F(FormSettingsTest, ImportOfAnExportAndOfThePluginWriteTheSameBytes) {
     const Bytes source = imagegen::makeImage(sourceContent());
     const std::string sourcePath = plugin(source, "source.plg");
