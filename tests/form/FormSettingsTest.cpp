@@ -1,6 +1,5 @@
 // Moving settings through the window: the File menu's export and import entries, their dialogs,
 // the question, and the bytes an import leaves in the plug-in (whole files compared).
-#include <cerrno>
 #include <filesystem>
 #include <map>
 
@@ -204,7 +203,7 @@ TEST_F(FormSettingsTest, BadInputIsReportedWithItsPlaceAndWritesNothing) {
     }
 }
 
-// Fails the nth write with a full disk.
+// The nth write moves nothing, as on a full disk (the same on every system).
 struct FailingWrite final : FileApi {
     int nth = 0;
     int writes = 0;
@@ -213,7 +212,10 @@ struct FailingWrite final : FileApi {
     int seek(Handle h, std::int64_t o) override { return systemFileApi().seek(h, o); }
     int read(Handle h, char* b, std::size_t n, std::size_t& got) override { return systemFileApi().read(h, b, n, got); }
     int write(Handle h, const char* b, std::size_t n, std::size_t& put) override {
-        if (++writes == nth) return ENOSPC;
+        if (++writes == nth) {
+            put = 0;
+            return 0;
+        }
         return systemFileApi().write(h, b, n, put);
     }
     int flush(Handle h) override { return systemFileApi().flush(h); }
