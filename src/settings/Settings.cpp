@@ -65,6 +65,77 @@ std::u16string fromUtf8(std::string_view utf8) {
     return out;
 }
 
+// ---- toml++'s hole ----
+// toml++ 3.3.0's table of non-ASCII whitespace has holes: for most characters of U+00A1..U+0499,
+// U+2CEE..U+30E7 (the CJK punctuation and kana among them) and U+FD36..U+FEFE it runs into
+// __builtin_unreachable() wherever the parser looks for whitespace (outside strings, or after a
+// line-ending backslash in a multi-line string), and what follows is undefined. So every
+// character of U+00A1..U+FEFE is moved out of the parser's way, to the same place in plane 15's
+// private use area, where the parser treats it alike (allowed in strings and comments, refused
+// elsewhere: TOML's whitespace is space and tab only), and back in every string read. Characters of that
+// stretch of plane 15 in the file itself would come back as others, so they are refused (no code
+// page holds them).
+constexpr char32_t kMovedFrom = 0xA1, kMovedTo = 0xFEFE, kMovedBase = 0xF0000;
+constexpr char32_t kMovedLast = kMovedBase + (kMovedTo - kMovedFrom);
+
+// A character past U+FFFF in UTF-8.
+std::string utf8Of(char32_t c) {
+    const char32_t v = c - 0x10000;
+    return toUtf8(std::u16string{static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))});
+}
+
+// The well-formed UTF-8 sequence at `i`: its character and length; length 0 when there is none.
+std::pair<char32_t, std::size_t> characterAt(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return {0, 0};
+    char32_t c = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        if ((b & 0xC0) != 0x80) return {0, 0};
+        c = (c << 6) | (b & 0x3F);
+    }
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return {0, 0};
+    return {c, length};
+}
+
+std::string movedOutOfTheHole(std::string_view text, int& refusedLine, char32_t& refused) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    int line = 1;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\n') ++line;
+        const auto [c, length] = characterAt(text, i);
+        if (c >= kMovedFrom && c <= kMovedTo) {
+            out += utf8Of(kMovedBase + (c - kMovedFrom));
+            i += length;
+            continue;
+        }
+        if (c >= kMovedBase && c <= kMovedLast && refusedLine == 0) {
+            refusedLine = line;
+            refused = c;
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+std::string backFromTheHole(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [c, length] = characterAt(text, i);
+        if (c >= kMovedBase && c <= kMovedLast) {
+            out += toUtf8(std::u16string(1, static_cast<char16_t>(kMovedFrom + (c - kMovedBase))));
+            i += length;
+            continue;
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
 // ---- Writing ----
 
 // A TOML basic string, quoted and escaped by toml++.
@@ -95,7 +166,7 @@ struct Place {
 
 // One text of the file as the bytes of a field of at most `limit` bytes.
 Bytes fieldBytes(std::string_view utf8, int limit, const Place& at) {
-    const std::u16string text = fromUtf8(utf8);
+    const std::u16string text = fromUtf8(backFromTheHole(utf8));
     for (const char16_t c : text)
         if (c < 0x20 || c == 0x7F) fail(Problem::Kind::ControlCharacter, at, c);
     const std::ptrdiff_t bad = cp936::firstUnencodable(text);
@@ -183,7 +254,7 @@ void readMenu(const toml::node& node, Settings& settings) {
             if (count < 0 || count > kProjectSlots) fail(Problem::Kind::CountOutOfRange, place, count);
             settings.count = static_cast<int>(count);
         } else {
-            fail(Problem::Kind::UnknownKey, place, 0, "menu." + std::string(key.str()));
+            fail(Problem::Kind::UnknownKey, place, 0, "menu." + backFromTheHole(key.str()));
         }
     }
 }
@@ -208,7 +279,7 @@ ProjectSettings readProject(const toml::node& node) {
         } else if (key == "memo") {
             project.memo = memoOf(value, place);
         } else {
-            fail(Problem::Kind::UnknownKey, place, 0, "project." + std::string(key.str()));
+            fail(Problem::Kind::UnknownKey, place, 0, "project." + backFromTheHole(key.str()));
         }
     }
     return project;
@@ -271,12 +342,16 @@ std::string toToml(const Settings& settings) {
 }
 
 Settings parseToml(std::string_view text) {
+    int refusedLine = 0;
+    char32_t refused = 0;
+    const std::string parsed = movedOutOfTheHole(text, refusedLine, refused);
+    if (refusedLine != 0) fail(Problem{Problem::Kind::NotCp936, refusedLine, 0, 0, {}, 0, utf8Of(refused)});
     toml::table root;
     try {
-        root = toml::parse(text);
+        root = toml::parse(parsed);
     } catch (const toml::parse_error& error) {
         fail(Problem{Problem::Kind::Syntax, static_cast<int>(error.source().begin.line), 0, 0, {}, 0,
-                     std::string(error.description())});
+                     backFromTheHole(error.description())});
     }
     Settings settings;
     std::set<int> slots;
@@ -293,7 +368,7 @@ Settings parseToml(std::string_view text) {
                 settings.projects.push_back(std::move(project));
             }
         } else {
-            fail(Problem::Kind::UnknownKey, Place{lineOf(value), 0, std::string(key.str())}, 0, std::string(key.str()));
+            fail(Problem::Kind::UnknownKey, Place{lineOf(value), 0, std::string(key.str())}, 0, backFromTheHole(key.str()));
         }
     }
     std::sort(settings.projects.begin(), settings.projects.end(),

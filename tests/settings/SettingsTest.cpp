@@ -111,6 +111,25 @@ TEST(SettingsText, TakesWhatAUserMayWrite) {
     }
 }
 
+// Characters the parser's whitespace table has no answer for (Latin-1 and Greek letters, CJK
+// punctuation, compatibility and small forms) where it looks for whitespace: refused as any
+// stray character would be, or taken inside strings, never undefined behaviour.
+TEST(SettingsText, NonAsciiCharactersAnywhere) {
+    const Bytes forms = gbk(u"︰﹐、。ω×");
+    ASSERT_EQ(forms.size(), 12u);
+    Settings s;
+    s.projects.push_back({1, forms, std::vector<Bytes>{forms, "a" + forms}});
+    EXPECT_EQ(parseToml(toToml(s)), s);
+    Settings continued;
+    continued.projects.push_back({2, {}, std::vector<Bytes>{"ab" + forms}});
+    EXPECT_EQ(parseToml("[[project]]\nslot = 2\nmemo = \"\"\"\\\n  ab︰﹐、。ω×\"\"\"\n"), continued);
+    for (const std::string text : {"[menu]\n\xE3\x80\x80" "count = 3\n","︰[menu]\n", "[menu]\ncount = 1 ﹐\n", "[menu]\n\xEF\xBB\xBE\n", "[-Ǖ]\n",
+                                   "[menu]\n、\n", "[menu] # \xF3\xB0\x80\x80\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(parseToml(text), SettingsError);
+    }
+}
+
 TEST(SettingsText, RefusesBadInputSayingWhere) {
     struct Case {
         const char* what;
