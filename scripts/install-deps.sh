@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev            # Qt 6 Widgets, Qt Test and the offscreen platform
   qt6-svg-dev             # the test that the SVG icon draws what the program draws
   libgtest-dev libgmock-dev
+  libtomlplusplus-dev     # toml++, header-only: the settings files (the Windows build uses it too)
   clang libclang-rt-14-dev  # the sanitizer build and the fuzz targets
   valgrind
   libbenchmark-dev        # the benchmarks of bench/ (built only with -DTALVO_BUILD_BENCHMARKS=ON)

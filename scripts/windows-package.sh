@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-windows}
 case $build_dir in /*) ;; *) build_dir=$PWD/$build_dir ;; esac
 
-scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip googletest \
+scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip googletest libtomlplusplus-dev \
   g++ qt6-base-dev qt6-svg-dev  # Qt draws the icon from its SVG, on this machine
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then

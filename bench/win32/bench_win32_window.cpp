@@ -43,6 +43,10 @@ struct AnsweringDialogs : form::Dialogs {
         answers.pop_front();
         return answer;
     }
+    bool question(form::TextView) override { ++boxes; return false; }
+    std::optional<form::ChosenFile> chooseSaveFile(const std::vector<form::FileFilter>&, form::TextView) override {
+        return std::nullopt;
+    }
     int boxes = 0;
     std::deque<form::ChosenFile> answers;
 };

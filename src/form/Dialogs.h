@@ -1,5 +1,5 @@
 #pragma once
-// The window's modal boxes and its file-open dialog, behind an interface so that every command
+// The window's modal boxes and its file dialogs, behind an interface so that every command
 // runs without a person at the screen in tests.
 
 #include <optional>
@@ -33,6 +33,12 @@ public:
     virtual void error(TextView message) = 0;
     // The file-open dialog, its first filter chosen; nothing when the user cancels.
     virtual std::optional<ChosenFile> chooseFile(const std::vector<FileFilter>& filters) = 0;
+    // A question box captioned with the application's title: the message with Yes and No, Yes
+    // the default. True for Yes; closing the box is No.
+    virtual bool question(TextView message) = 0;
+    // The file-save dialog, its first filter chosen, proposing `proposed` (a full path: folder
+    // and file name); it asks before replacing a file. Nothing when the user cancels.
+    virtual std::optional<ChosenFile> chooseSaveFile(const std::vector<FileFilter>& filters, TextView proposed) = 0;
 };
 
 }  // namespace talvo::form

@@ -147,8 +147,11 @@ inline constexpr std::array kTabOrder = {
     ControlId::memoCleanBut,
     ControlId::xiangmuTxt};
 
-// The menu: 文件(&F) with a plain entry and 退出(&X), then 关于(&A) on the bar itself.
+// The menu: 文件(&F) with the settings' export and import, a plain entry and 退出(&X), then
+// 关于(&A) on the bar itself. The export and import take no input until a plug-in is chosen.
 inline constexpr TextView kFileMenu = u"文件(&F)";
+inline constexpr TextView kExportEntry = u"导出设置(&E)…";
+inline constexpr TextView kImportEntry = u"导入设置(&I)…";
 inline constexpr TextView kPlainEntry = u"--------";  // does nothing when chosen
 inline constexpr TextView kExitEntry = u"退出(&X)";
 inline constexpr TextView kAboutEntry = u"关于(&A)";

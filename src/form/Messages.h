@@ -18,6 +18,21 @@ inline constexpr TextView kNameMustNotBeBlank = u"项目名称不能为空！";
 inline constexpr TextView kIndexOutsideSlots = u"当前项目序号只能是1到47！";
 inline constexpr TextView kNegativeCount = u"主项目列表共显示条数不能为负数！";
 
+// Export and import of the settings.
+inline constexpr TextView kSettingsExported = u"设置已导出到文件：";
+inline constexpr TextView kProjectsExported = u"共导出";  // then the number of projects
+inline constexpr TextView kProjectsExportedEnd = u"个项目。";
+inline constexpr TextView kNotIntoThePlugin = u"不能把设置导出到插件文件本身！";
+inline constexpr TextView kImportQuestionFrom = u"将从以下文件导入设置：";
+inline constexpr TextView kImportQuestionInto = u"写入Talvo插件文件：";
+inline constexpr TextView kImportQuestionWhat = u"写入的内容：";
+inline constexpr TextView kImportQuestionSure = u"确定要写入吗？";
+inline constexpr TextView kImportNothing = u"设置文件中没有可写入的内容。";
+inline constexpr TextView kImportDone = u"导入设置完成！已写入：";
+inline constexpr TextView kImportStopped = u"导入已中止。已写入：";
+inline constexpr TextView kImportStoppedAtFirst = u"导入已中止，还没有任何一项写入完成。";
+inline constexpr TextView kSettingsFileWrong = u"设置文件有误，插件文件未作任何改动。";
+
 // Lines separated by two carriage returns, as the About box has always shown them.
 inline constexpr TextView kAboutText =
     u"Talvo 配置工具 v1.2\r\r用途：配置并生成自定义的Talvo插件。\r\r"

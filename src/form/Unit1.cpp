@@ -4,7 +4,9 @@
 
 #include "Cp936.h"
 #include "Messages.h"
+#include "SettingsText.h"
 #include "WholeNumber.h"
+#include "Writes.h"
 
 namespace talvo::form {
 namespace {
@@ -15,6 +17,35 @@ constexpr int kExcessLinesRemovedOneByOne = kLinesPerPage;
 
 const std::vector<FileFilter> kPluginFileFilters = {{u"Talvo.plg插件(*.plg)", u"*.plg"},
                                                     {u"所有文件(*.*)", u"*.*"}};
+const std::vector<FileFilter> kSettingsFileFilters = {{u"Talvo设置文件(*.toml)", u"*.toml"},
+                                                      {u"所有文件(*.*)", u"*.*"}};
+const std::vector<FileFilter> kImportFileFilters = {{u"Talvo设置文件或插件(*.toml *.plg)", u"*.toml;*.plg"},
+                                                    {u"Talvo设置文件(*.toml)", u"*.toml"},
+                                                    {u"Talvo.plg插件(*.plg)", u"*.plg"},
+                                                    {u"所有文件(*.*)", u"*.*"}};
+
+// A path's last part, after the last folder separator of either system.
+std::size_t fileNameStart(TextView path) {
+    const std::size_t slash = path.find_last_of(u"/\\");
+    return slash == TextView::npos ? 0 : slash + 1;
+}
+
+// "<folder>/<plug-in name>-settings.toml", beside the plug-in.
+Text proposedSettingsFile(TextView pluginPath) {
+    const std::size_t start = fileNameStart(pluginPath);
+    TextView name = pluginPath.substr(start);
+    if (const std::size_t dot = name.rfind(u'.'); dot != TextView::npos && dot > 0) name = name.substr(0, dot);
+    return Text(pluginPath.substr(0, start)) + Text(name) + u"-settings.toml";
+}
+
+// Another plug-in is told from a settings file by its name, as the dialog's filters tell them.
+bool isPluginFile(TextView path) {
+    const TextView name = path.substr(fileNameStart(path));
+    if (name.size() < 4) return false;
+    Text end(name.substr(name.size() - 4));
+    for (char16_t& c : end) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    return end == u".plg";
+}
 
 // Boxes only take characters that code page 936 holds, so this fails only on a fault of ours.
 Bytes textBytes(TextView text) {
@@ -56,11 +87,15 @@ TForm1::TForm1(const FormViews& v, Dialogs& dialogs, FileApi& fileApi)
       NRtxt(v.NRtxt, kLineWidth, [this] { NRtxtChange(); }),
       memoBut(v.memoBut),
       memoCleanBut(v.memoCleanBut),
+      exportItem(v.exportItem),
+      importItem(v.importItem),
       dialogs_(dialogs),
       fileApi_(fileApi),
       closeWindow_(v.closeWindow) {
     for (const ControlSpec& spec : kControls)
         if (Control* c = control(spec.id)) c->setEnabled(!(spec.flags & kDisabledAtStart));
+    exportItem.setEnabled(false);
+    importItem.setEnabled(false);
 }
 
 Control* TForm1::control(ControlId id) {
@@ -170,6 +205,8 @@ void TForm1::choosePlugin(const ChosenFile& file) {
     filetxt.setText(file.shown);
     for (const ControlSpec& spec : kControls)
         if (spec.flags & kDisabledAtStart) control(spec.id)->setEnabled(true);
+    exportItem.setEnabled(true);
+    importItem.setEnabled(true);
     NRtxt.clear();
     ConfigurationSink shown;
     shown.suffix = [this](const Bytes& s) { ntrusrtxt.clear(); ntrusrtxt.setText(cp936::decode(s)); };
@@ -228,10 +265,7 @@ void TForm1::djhtxtChange() {
 void TForm1::usrbutClick() {
     report([this] {
         if (filetxt.text().empty()) return dialogs_.information(kChoosePluginFirst);
-        const Bytes t = textBytes(ntrusrtxt.text());
-        if (isBlank(t)) plugin().blankMenuSuffix(t);
-        if (t.empty()) return;
-        plugin().writeMenuSuffix(t);
+        if (!writes::menuSuffix(plugin(), textBytes(ntrusrtxt.text()))) return;
         dialogs_.information(kWriteDone);
     });
 }
@@ -242,10 +276,8 @@ void TForm1::listNumbutClick() {
     report([this] {
         // A negative count would be stored as its low byte, far past the plug-in's 47 projects.
         if (parseWholeNumber(gameNumTxt.text()).value_or(0) < 0) return dialogs_.information(kNegativeCount);
-        const Bytes t = textBytes(titleTxt.text());
-        if (isBlank(t)) plugin().blankMenuTitle(t);
-        if (!t.empty()) plugin().writeMenuTitle(t);
-        plugin().writeProjectCount([this] { return toWholeNumber(gameNumTxt.text()); });
+        writes::menuTitle(plugin(), textBytes(titleTxt.text()));
+        writes::projectCount(plugin(), [this] { return toWholeNumber(gameNumTxt.text()); });
         dialogs_.information(kWriteDone);
     });
 }
@@ -266,9 +298,8 @@ void TForm1::xiangmuButClick() {
         if (isBlank(name)) return dialogs_.information(kNameMustNotBeBlank);
         if (refusesIndexOutsideSlots()) return;
         PendingLines names(xiangmuTxt);
-        plugin().writeProjectNameAndRereadNames([this] { return toWholeNumber(djhtxt.text()); }, name,
-                                                [this] { return toWholeNumber(gameNumTxt.text()); },
-                                                projectList(names));
+        writes::projectName(plugin(), [this] { return toWholeNumber(djhtxt.text()); }, name,
+                            [this] { return toWholeNumber(gameNumTxt.text()); }, projectList(names));
         names.show();
         dialogs_.information(kWriteDone);
     });
@@ -282,7 +313,7 @@ void TForm1::memoButClick() {
         const int k = (n + kLinesPerPage - 1) / kLinesPerPage;
         std::vector<Bytes> lines;
         for (int i = 0; i < k * kLinesPerPage; ++i) lines.push_back(textBytes(NRtxt.line(i)));
-        plugin().writeMemo([this] { return toWholeNumber(djhtxt.text()); }, packMemo(lines));
+        writes::projectMemo(plugin(), [this] { return toWholeNumber(djhtxt.text()); }, lines);
         dialogs_.information(kWriteDone);
     });
 }
@@ -331,5 +362,91 @@ void TForm1::gameNumTxtClick() { gameNumTxt.selectAll(); }
 void TForm1::aboutClick() { dialogs_.information(kAboutText); }
 
 void TForm1::exitClick() { closeWindow_(); }
+
+// ---- Moving settings ----
+
+// The settings as they are in the plug-in's file (not in the boxes), into a settings file.
+void TForm1::exportItemClick() {
+    if (!exportItem.isEnabled()) return;
+    report([this] {
+        const auto target = dialogs_.chooseSaveFile(kSettingsFileFilters, proposedSettingsFile(PluginPath.shown));
+        if (!target) return;
+        // Renamed over the plug-in, the settings would take the plug-in's place.
+        if (target->path == PluginPath.path) return dialogs_.information(kNotIntoThePlugin);
+        const settings::Settings s = settings::readPlugin(plugin());
+        settings::writeTextFile(target->path, settings::toToml(s), fileApi_);
+        dialogs_.information(Text(kSettingsExported) + u"\r" + target->shown + u"\r\r" + Text(kProjectsExported) +
+                             decimal(static_cast<long long>(s.projects.size())) + Text(kProjectsExportedEnd));
+    });
+}
+
+// A settings file or another plug-in, checked whole before anything is written; after a Yes,
+// each group written as its button would write it, and the plug-in shown again.
+void TForm1::importItemClick() {
+    if (!importItem.isEnabled()) return;
+    report([this] {
+        const auto source = dialogs_.chooseFile(kImportFileFilters);
+        if (!source) return;
+        settings::Settings s;
+        try {
+            s = readSettings(*source);
+        } catch (const settings::SettingsError& wrong) {
+            return dialogs_.error(settingsProblemText(wrong.problem()));
+        }
+        const std::vector<Text> groups = settingsGroups(s);
+        if (groups.empty()) return dialogs_.information(kImportNothing);
+        if (!dialogs_.question(Text(kImportQuestionFrom) + u"\r" + source->shown + u"\r\r" + Text(kImportQuestionInto) +
+                               u"\r" + PluginPath.shown + u"\r\r" + Text(kImportQuestionWhat) + groupList(groups) +
+                               u"\r\r" + Text(kImportQuestionSure)))
+            return;
+        std::vector<Text> written;
+        try {
+            importSettings(s, written);
+            choosePlugin(PluginPath);
+        } catch (const std::exception& failure) {
+            const Text shown = withFullStop(fromUtf8(failure.what()));
+            return dialogs_.error(shown + u"\r\r" +
+                                  (written.empty() ? Text(kImportStoppedAtFirst) : Text(kImportStopped) + groupList(written)));
+        }
+        dialogs_.information(Text(kImportDone) + groupList(written));
+    });
+}
+
+settings::Settings TForm1::readSettings(const ChosenFile& file) const {
+    if (isPluginFile(file.shown))
+        return settings::readPlugin(PluginFile(file.path, fileApi_, PluginFile::Access::ReadOnly));
+    return settings::parseToml(settings::readTextFile(file.path, fileApi_));
+}
+
+// In the buttons' order: suffix; title and count; then each slot, name before memo. Each group
+// that is done is added to `written`.
+void TForm1::importSettings(const settings::Settings& s, std::vector<Text>& written) {
+    const std::vector<Text> groups = settingsGroups(s);
+    const auto done = [&] { written.push_back(groups[written.size()]); };
+    if (s.suffix) {
+        writes::menuSuffix(plugin(), *s.suffix);
+        done();
+    }
+    if (s.title) {
+        writes::menuTitle(plugin(), *s.title);
+        done();
+    }
+    if (s.count) {
+        writes::projectCount(plugin(), [n = *s.count] { return n; });
+        done();
+    }
+    for (const settings::ProjectSettings& project : s.projects) {
+        const NumberSource slot = [p = project.slot] { return p; };
+        if (project.name) {
+            // No names are read back: the plug-in is shown again once the import ends.
+            writes::projectName(plugin(), slot, *project.name, [] { return 0; }, NameSink{});
+            done();
+        }
+        if (project.memo) {
+            writes::projectMemo(plugin(), slot, *project.memo);
+            done();
+        }
+    }
+}
 
 }  // namespace talvo::form

@@ -15,6 +15,7 @@
 #include "FormControls.h"
 #include "FormLayout.h"
 #include "PluginFile.h"
+#include "Settings.h"
 
 namespace talvo::form {
 
@@ -37,6 +38,8 @@ struct FormViews {
     MemoView& NRtxt;
     ControlView& memoBut;
     ControlView& memoCleanBut;
+    ControlView& exportItem;  // the File menu's 导出设置 and 导入设置 entries
+    ControlView& importItem;
     std::function<void()> closeWindow;
 };
 
@@ -83,6 +86,8 @@ public:
     void gameNumTxtClick();
     void aboutClick();
     void exitClick();
+    void exportItemClick();
+    void importItemClick();
 
     // ---- Controls ----
     LineBox filetxt;
@@ -102,6 +107,8 @@ public:
     Memo NRtxt;
     Control memoBut;
     Control memoCleanBut;
+    Control exportItem;
+    Control importItem;
 
 private:
     // Runs a handler's steps; a failure ends them and is shown in the error box.
@@ -114,6 +121,8 @@ private:
     void refreshPositionLine();
     void limitMemoLines();
     bool refusesIndexOutsideSlots();
+    settings::Settings readSettings(const ChosenFile& file) const;
+    void importSettings(const settings::Settings& s, std::vector<Text>& written);
 
     Dialogs& dialogs_;
     FileApi& fileApi_;

@@ -3,6 +3,7 @@
 // reaches the file only through these calls, so a test can put its own in their place, for
 // instance one that fails the Nth call.
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,6 +33,36 @@ public:
     // the bytes survive a memory card pulled out or a power cut.
     virtual int flush(Handle handle) = 0;
     virtual int close(Handle handle) = 0;
+
+    // ---- Files other than the plug-in: settings files read whole, or written whole by way of a
+    // temporary file beside them. A seam that serves only the plug-in keeps these, which fail.
+    // Opens an existing file for reading only.
+    virtual int openForReading(const std::string& path, Handle& handle) { return unsupported(path, handle); }
+    // Creates a new file for writing; fails when a file of that name exists already.
+    virtual int create(const std::string& path, Handle& handle) { return unsupported(path, handle); }
+    // Renames `from` to `to`, replacing the file there, in one step that is on the storage when
+    // this returns.
+    virtual int replace(const std::string& from, const std::string& to) { return unsupported(from, to); }
+    virtual int remove(const std::string& path) { return unsupported(path, path); }
+
+    // Whether an error of create() says that the file exists already.
+    static bool alreadyExists(int error) {
+#ifdef _WIN32
+        return error == 80 || error == 183;  // ERROR_FILE_EXISTS, ERROR_ALREADY_EXISTS
+#else
+        return error == EEXIST;
+#endif
+    }
+
+private:
+    template <typename A, typename B>
+    static int unsupported(const A&, const B&) {
+#ifdef _WIN32
+        return 50;  // ERROR_NOT_SUPPORTED
+#else
+        return ENOSYS;
+#endif
+    }
 };
 
 // The operating system's own file calls.

@@ -12,9 +12,10 @@ namespace {
 // fails half way, the destructor closes the file without hiding the failure already thrown.
 class OpenPlugin {
 public:
-    OpenPlugin(FileApi& api, const std::string& path) : api_(api) {
+    OpenPlugin(FileApi& api, const std::string& path, PluginFile::Access access = PluginFile::Access::ReadWrite)
+        : api_(api) {
         if (path.empty()) throw PluginError(kInvalidFilenameText);
-        check(api_.open(path, handle_));
+        check(access == PluginFile::Access::ReadOnly ? api_.openForReading(path, handle_) : api_.open(path, handle_));
         open_ = true;
     }
 
@@ -91,10 +92,11 @@ NameSink collectInto(std::vector<Bytes>& names) {
 
 }  // namespace
 
-PluginFile::PluginFile(std::string path, FileApi& api) : path_(std::move(path)), api_(&api) {}
+PluginFile::PluginFile(std::string path, FileApi& api, Access access)
+    : path_(std::move(path)), api_(&api), access_(access) {}
 
 void PluginFile::readConfiguration(const ConfigurationSink& sink) const {
-    OpenPlugin file(*api_, path_);
+    OpenPlugin file(*api_, path_, access_);
     sink.suffix(decodeField(file.read(kMenuSuffixOffset, kMenuSuffixWidth)));
     sink.title(decodeField(file.read(kMenuTitleOffset, kMenuTitleWidth)));
     const int count = decodeCount(file.readByte(kProjectCountOffset));
@@ -112,7 +114,7 @@ Configuration PluginFile::readConfiguration() const {
 }
 
 void PluginFile::readProjectNames(const NumberSource& count, const NameSink& sink) const {
-    OpenPlugin file(*api_, path_);
+    OpenPlugin file(*api_, path_, access_);
     readNames(file, count(), sink);
     file.finish();
 }
@@ -124,7 +126,7 @@ std::vector<Bytes> PluginFile::readProjectNames(int count) const {
 }
 
 int PluginFile::readProject(int p, const ProjectSink& sink) const {
-    OpenPlugin file(*api_, path_);
+    OpenPlugin file(*api_, path_, access_);
     const int storedPageCount = decodeCount(file.readByte(pageCountSlotOffset(p)));
     sink.name(decodeField(file.read(nameOffset(p), kNameWidth)));
     // A count past 99 was not written by this tool; the pages after the 99th belong to others.
@@ -156,14 +158,14 @@ void PluginFile::writeMenuSuffix(const Bytes& text) const { writeField(kMenuSuff
 void PluginFile::writeMenuTitle(const Bytes& text) const { writeField(kMenuTitleOffset, kMenuTitleWidth, text); }
 
 void PluginFile::writeField(Offset offset, int width, const Bytes& text) const {
-    OpenPlugin file(*api_, path_);
+    OpenPlugin file(*api_, path_, access_);
     file.requireInside({{offset, static_cast<std::size_t>(width)}});
     file.write(offset, encodeField(text, width));
     file.finish();
 }
 
 void PluginFile::writeProjectCount(const NumberSource& count) const {
-    OpenPlugin file(*api_, path_);
+    OpenPlugin file(*api_, path_, access_);
     const std::int32_t n = count();
     file.requireInside({{kProjectCountOffset, 1}});
     file.write(kProjectCountOffset, Bytes(1, static_cast<char>(encodeCount(n))));
@@ -173,7 +175,7 @@ void PluginFile::writeProjectCount(const NumberSource& count) const {
 void PluginFile::writeProjectNameAndRereadNames(const NumberSource& index, const Bytes& name,
                                                 const NumberSource& count,
                                                 const NameSink& sink) const {
-    OpenPlugin file(*api_, path_);
+    OpenPlugin file(*api_, path_, access_);
     const int p = index();
     // The names reread afterwards lie inside the name table, which the file must hold too.
     file.requireInside({{nameOffset(p), kNameWidth},
@@ -190,7 +192,7 @@ void PluginFile::writeMemo(const NumberSource& index, const PackedMemo& memo) co
         std::any_of(memo.pages.begin(), memo.pages.end(),
                     [](const Bytes& page) { return page.size() != kPageWidth; }))
         throw PluginError("Invalid memo: at most 99 pages of 160 bytes");
-    OpenPlugin file(*api_, path_);
+    OpenPlugin file(*api_, path_, access_);
     const int p = index();
     const std::size_t pagesSpan =
         memo.pageCount == 0 ? 0 : static_cast<std::size_t>(memo.pageCount - 1) * kPageStride + kPageWidth;

@@ -63,7 +63,11 @@ struct Project {
 
 class PluginFile {
 public:
-    explicit PluginFile(std::string path, FileApi& api = systemFileApi());
+    // ReadOnly is for a plug-in that is only read from (another one whose settings are taken
+    // over): it is opened for reading alone, so its writes fail.
+    enum class Access { ReadWrite, ReadOnly };
+
+    explicit PluginFile(std::string path, FileApi& api = systemFileApi(), Access access = Access::ReadWrite);
 
     const std::string& path() const { return path_; }
 
@@ -104,6 +108,7 @@ private:
 
     std::string path_;
     FileApi* api_;
+    Access access_;
 };
 
 }  // namespace talvo

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <unordered_map>
 
 #include "FileApi.h"
@@ -89,7 +90,42 @@ public:
         return ::close(fd(handle)) != 0 ? errno : 0;
     }
 
+    int openForReading(const std::string& path, Handle& handle) override {
+        return openWith(path, O_RDONLY, handle);
+    }
+
+    int create(const std::string& path, Handle& handle) override {
+        return openWith(path, O_WRONLY | O_CREAT | O_EXCL, handle);
+    }
+
+    // The rename is made lasting by flushing the folder that holds it; a folder that cannot be
+    // flushed (some file systems refuse) leaves it to the system.
+    int replace(const std::string& from, const std::string& to) override {
+        if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+        const std::size_t slash = to.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return 0;
+    }
+
+    int remove(const std::string& path) override { return ::unlink(path.c_str()) != 0 ? errno : 0; }
+
 private:
+    int openWith(const std::string& path, int flags, Handle& handle) {
+        int opened = -1;
+        do {
+            opened = ::open(path.c_str(), flags | O_BINARY | O_CLOEXEC, 0666);
+        } while (opened < 0 && errno == EINTR);
+        handle = opened;
+        if (opened < 0) return errno;
+        positions_[opened] = 0;
+        return 0;
+    }
+
     off_t position(Handle handle) const {
         const auto found = positions_.find(fd(handle));
         return found == positions_.end() ? 0 : found->second;

@@ -97,6 +97,40 @@ public:
     int flush(Handle handle) override { return ::FlushFileBuffers(native(handle)) ? 0 : lastError(); }
 
     int close(Handle handle) override { return ::CloseHandle(native(handle)) ? 0 : lastError(); }
+
+    int openForReading(const std::string& path, Handle& handle) override {
+        return openWith(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, handle);
+    }
+
+    // Nobody else opens the temporary file while it is being written.
+    int create(const std::string& path, Handle& handle) override {
+        return openWith(path, GENERIC_WRITE, 0, CREATE_NEW, handle);
+    }
+
+    int replace(const std::string& from, const std::string& to) override {
+        std::wstring wideFrom, wideTo;
+        if (!toWide(from, wideFrom) || !toWide(to, wideTo)) return ERROR_INVALID_NAME;
+        return ::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : lastError();
+    }
+
+    int remove(const std::string& path) override {
+        std::wstring wide;
+        if (!toWide(path, wide)) return ERROR_INVALID_NAME;
+        return ::DeleteFileW(wide.c_str()) ? 0 : lastError();
+    }
+
+private:
+    static int openWith(const std::string& path, DWORD access, DWORD share, DWORD disposition, Handle& handle) {
+        std::wstring wide;
+        if (!toWide(path, wide)) return ERROR_INVALID_NAME;
+        const HANDLE file =
+            ::CreateFileW(wide.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return lastError();
+        handle = reinterpret_cast<Handle>(file);
+        return 0;
+    }
 };
 
 }  // namespace

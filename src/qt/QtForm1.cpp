@@ -59,6 +59,13 @@ struct LineBoxView final : form::LineBoxView {
     ByteLimitedLineEdit* edit;
 };
 
+// A menu entry, enabled and disabled by the form like a control.
+struct ActionView final : form::ControlView {
+    explicit ActionView(QAction* action) : action(action) {}
+    void setEnabled(bool enabled) override { action->setEnabled(enabled); }
+    QAction* action;
+};
+
 struct LabelView final : form::LabelView {
     explicit LabelView(QLabel* label) : label(label) {}
     void setCaption(form::TextView caption) override { label->setText(toQString(caption)); }
@@ -83,14 +90,25 @@ public:
     void information(form::TextView message) override { dialogs_.information(toQString(message)); }
     void error(form::TextView message) override { dialogs_.error(toQString(message)); }
     std::optional<form::ChosenFile> chooseFile(const std::vector<form::FileFilter>& filters) override {
-        QStringList choices;  // Qt finds each choice's patterns in its caption's parentheses
-        for (const form::FileFilter& filter : filters) choices << toQString(filter.caption);
-        const QString path = dialogs_.chooseFile(choices.join(QStringLiteral(";;")));
+        const QString path = dialogs_.chooseFile(filterOf(filters));
+        if (path.isEmpty()) return std::nullopt;
+        return chosenFile(path);
+    }
+    bool question(form::TextView message) override { return dialogs_.question(toQString(message)); }
+    std::optional<form::ChosenFile> chooseSaveFile(const std::vector<form::FileFilter>& filters,
+                                                   form::TextView proposed) override {
+        const QString path = dialogs_.chooseSaveFile(filterOf(filters), QDir::fromNativeSeparators(toQString(proposed)));
         if (path.isEmpty()) return std::nullopt;
         return chosenFile(path);
     }
 
 private:
+    static QString filterOf(const std::vector<form::FileFilter>& filters) {
+        QStringList choices;  // Qt finds each choice's patterns in its caption's parentheses
+        for (const form::FileFilter& filter : filters) choices << toQString(filter.caption);
+        return choices.join(QStringLiteral(";;"));
+    }
+
     UserDialogs& dialogs_;
 };
 
@@ -180,6 +198,7 @@ struct QtViews {
     std::map<ControlId, std::unique_ptr<form::ControlView>> controls;
     std::map<ControlId, std::unique_ptr<form::LineBoxView>> lineBoxes;
     std::unique_ptr<LabelView> xianshi;
+    std::unique_ptr<ActionView> exportItem, importItem;
     std::unique_ptr<FormDialogs> dialogs;
 
     form::ControlView& control(ControlId id) { return *controls.at(id); }
@@ -200,7 +219,8 @@ QtForm1::QtForm1(UserDialogs& dialogs, FileApi& fileApi, QWidget* parent)
                         v.lineBox(ControlId::gameNumTxt), v.control(ControlId::listNumbut),
                         v.lineBox(ControlId::djhtxt), v.lineBox(ControlId::gameNameTxt),
                         v.control(ControlId::xiangmuBut), *v.xianshi, v.memo(ControlId::NRtxt),
-                        v.control(ControlId::memoBut), v.control(ControlId::memoCleanBut), [this] { close(); }},
+                        v.control(ControlId::memoBut), v.control(ControlId::memoCleanBut), *v.exportItem,
+                        *v.importItem, [this] { close(); }},
         *v.dialogs, fileApi);
     ConnectWidgets();
     SetTabOrder();
@@ -297,6 +317,12 @@ void QtForm1::CreateMenu() {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* file = MainMenu1->addMenu(toQString(form::kFileMenu));
+    exportItem = file->addAction(toQString(form::kExportEntry), this, [this] { form_->exportItemClick(); });
+    exportItem->setObjectName(QStringLiteral("exportItem"));
+    importItem = file->addAction(toQString(form::kImportEntry), this, [this] { form_->importItemClick(); });
+    importItem->setObjectName(QStringLiteral("importItem"));
+    views_->exportItem = std::make_unique<ActionView>(exportItem);
+    views_->importItem = std::make_unique<ActionView>(importItem);
     file->addAction(toQString(form::kPlainEntry));  // does nothing
     file->addAction(toQString(form::kExitEntry), this, [this] { form_->exitClick(); });
     MainMenu1->addAction(toQString(form::kAboutEntry), this, [this] { form_->aboutClick(); });

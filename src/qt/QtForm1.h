@@ -8,6 +8,7 @@
 #include "FileApi.h"
 #include "Unit1.h"
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,8 @@ public:
     QPushButton* memoCleanBut;
     QStatusBar* StatusBar1;
     QMenuBar* MainMenu1;
+    QAction* exportItem;  // 导出设置 and 导入设置 in the File menu
+    QAction* importItem;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -35,4 +35,17 @@ QString QtUserDialogs::chooseFile(const QString& filter) {
     return QFileDialog::getOpenFileName(parent_, QString(), QString(), filter);
 }
 
+bool QtUserDialogs::question(const QString& message) {
+    QMessageBox box(QMessageBox::NoIcon, toQString(form::kApplicationTitle), withLineFeeds(message),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtUserDialogs::chooseSaveFile(const QString& filter, const QString& proposed) {
+    return QFileDialog::getSaveFileName(parent_, QString(), proposed, filter);
+}
+
 }  // namespace talvo

@@ -17,6 +17,11 @@ public:
     virtual void error(const QString& message) = 0;
     // The file-open dialog; an empty path when the user cancels.
     virtual QString chooseFile(const QString& filter) = 0;
+    // A question box with Yes and No, Yes the default, no icon. True for Yes.
+    virtual bool question(const QString& message) = 0;
+    // The file-save dialog, proposing `proposed` (folder and file name); it asks before
+    // replacing a file. An empty path when the user cancels.
+    virtual QString chooseSaveFile(const QString& filter, const QString& proposed) = 0;
 };
 
 // The real boxes, over `parent`, captioned with the application's title.
@@ -28,6 +33,8 @@ public:
     void information(const QString& message) override;
     void error(const QString& message) override;
     QString chooseFile(const QString& filter) override;
+    bool question(const QString& message) override;
+    QString chooseSaveFile(const QString& filter, const QString& proposed) override;
 
 private:
     QWidget* parent_;

@@ -36,7 +36,7 @@ constexpr wchar_t kWindowClass[] = L"TalvoConfigToolForm1";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which Enter and Esc send
 
-enum MenuCommand : UINT { kPlainEntryCommand = 40001, kExitCommand, kAboutCommand };
+enum MenuCommand : UINT { kPlainEntryCommand = 40001, kExitCommand, kAboutCommand, kExportCommand, kImportCommand };
 
 int controlIndex(ControlId id) { return static_cast<int>(id); }
 
@@ -82,6 +82,19 @@ form::Text firstLines(std::span<const form::TextView> lines) {
 
 }  // namespace
 
+// An entry of the window's menu, enabled and disabled by the form like a control.
+class MenuItemView final : public form::ControlView {
+public:
+    MenuItemView(HMENU menu, UINT command) : menu_(menu), command_(command) {}
+    void setEnabled(bool enabled) override {
+        EnableMenuItem(menu_, command_, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    }
+
+private:
+    HMENU menu_;
+    UINT command_;
+};
+
 Win32Form1::Win32Form1(form::Dialogs& dialogs, FileApi& fileApi) : dialogs_(dialogs) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
@@ -114,7 +127,7 @@ Win32Form1::Win32Form1(form::Dialogs& dialogs, FileApi& fileApi) : dialogs_(dial
                         line(ControlId::titleTxt), plain(ControlId::shuaxinMainBut), line(ControlId::gameNumTxt),
                         plain(ControlId::listNumbut), line(ControlId::djhtxt), line(ControlId::gameNameTxt),
                         plain(ControlId::xiangmuBut), *xianshi_, *memos_.at(ControlId::NRtxt),
-                        plain(ControlId::memoBut), plain(ControlId::memoCleanBut),
+                        plain(ControlId::memoBut), plain(ControlId::memoCleanBut), *exportItem_, *importItem_,
                         [this] { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }},
         dialogs_, fileApi);
 }
@@ -164,6 +177,10 @@ void Win32Form1::createControls() {
 
 void Win32Form1::createMenu() {
     HMENU file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, kExportCommand, wide(form::kExportEntry).c_str());
+    AppendMenuW(file, MF_STRING, kImportCommand, wide(form::kImportEntry).c_str());
+    exportItem_ = std::make_unique<MenuItemView>(file, kExportCommand);
+    importItem_ = std::make_unique<MenuItemView>(file, kImportCommand);
     AppendMenuW(file, MF_STRING, kPlainEntryCommand, wide(form::kPlainEntry).c_str());
     AppendMenuW(file, MF_STRING, kExitCommand, wide(form::kExitEntry).c_str());
     HMENU bar = CreateMenu();
@@ -378,6 +395,8 @@ void Win32Form1::onCommand(WPARAM wParam, LPARAM lParam) {
         switch (LOWORD(wParam)) {
         case kExitCommand: return form_->exitClick();
         case kAboutCommand: return form_->aboutClick();
+        case kExportCommand: return form_->exportItemClick();
+        case kImportCommand: return form_->importItemClick();
         default: return;  // the plain entry does nothing
         }
     }

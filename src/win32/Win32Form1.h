@@ -22,6 +22,7 @@ class ControlView;
 class LabelView;
 class LineBoxView;
 class MemoView;
+class MenuItemView;
 
 class Win32Form1 {
 public:
@@ -86,6 +87,7 @@ private:
     std::map<form::ControlId, std::unique_ptr<LineBoxView>> lineBoxes_;
     std::map<form::ControlId, std::unique_ptr<MemoView>> memos_;
     std::unique_ptr<LabelView> xianshi_;
+    std::unique_ptr<MenuItemView> exportItem_, importItem_;
     std::unique_ptr<form::TForm1> form_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The form's boxes and file dialog on Windows: message boxes captioned with the application's
-// title, modal to the window, and the common open dialog.
+// The form's boxes and file dialogs on Windows: message boxes captioned with the application's
+// title, modal to the window, and the common open and save dialogs.
 
 #include <windows.h>
 
@@ -16,6 +16,9 @@ public:
     void information(form::TextView message) override;
     void error(form::TextView message) override;
     std::optional<form::ChosenFile> chooseFile(const std::vector<form::FileFilter>& filters) override;
+    bool question(form::TextView message) override;
+    std::optional<form::ChosenFile> chooseSaveFile(const std::vector<form::FileFilter>& filters,
+                                                   form::TextView proposed) override;
 
 private:
     HWND owner_ = nullptr;

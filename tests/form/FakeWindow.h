@@ -207,10 +207,27 @@ inline void PrintTo(const Box& box, std::ostream* os) {
 inline Box informationBox(TextView text) { return {false, Text(text)}; }
 inline Box errorBox(TextView text) { return {true, Text(text)}; }
 
-// Records every box shown and answers the file dialog from a queue; no answer is a cancel.
+inline Box questionBox(TextView text) { return {false, u"? " + Text(text)}; }
+
+// Records every box shown and answers the file dialogs and questions from queues; no file answer
+// is a cancel, no answer to a question is Yes (the default button).
 struct FakeDialogs : Dialogs {
     void information(TextView message) override { boxes.push_back(informationBox(message)); }
     void error(TextView message) override { boxes.push_back(errorBox(message)); }
+    bool question(TextView message) override {
+        boxes.push_back(questionBox(message));
+        if (questionAnswers.empty()) return true;
+        const bool yes = questionAnswers.front();
+        questionAnswers.pop_front();
+        return yes;
+    }
+    std::optional<ChosenFile> chooseSaveFile(const std::vector<FileFilter>& filters, TextView proposed) override {
+        askedSave.push_back({filters, Text(proposed)});
+        if (saveAnswers.empty()) return std::nullopt;
+        std::optional<ChosenFile> answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
     std::optional<ChosenFile> chooseFile(const std::vector<FileFilter>& filters) override {
         asked.push_back(filters);
         if (answers.empty()) return std::nullopt;
@@ -225,14 +242,22 @@ struct FakeDialogs : Dialogs {
     std::vector<Box> boxes;
     std::deque<std::optional<ChosenFile>> answers;
     std::vector<std::vector<FileFilter>> asked;
+    std::deque<bool> questionAnswers;
+    std::deque<std::optional<ChosenFile>> saveAnswers;
+    std::vector<std::pair<std::vector<FileFilter>, Text>> askedSave;
 };
 
 // ---- The window ----
 
 struct FakeWindow {
+    FakeWindow() : FakeWindow(systemFileApi()) {}
+    explicit FakeWindow(FileApi& api) : fileApi(api) {}
+
+    FileApi& fileApi;
     FakeLineBox filetxt{ControlId::filetxt}, ntrusrtxt{ControlId::ntrusrtxt}, titleTxt{ControlId::titleTxt},
         gameNumTxt{ControlId::gameNumTxt}, djhtxt{ControlId::djhtxt}, gameNameTxt{ControlId::gameNameTxt};
-    FakeControl filebut, usrbut, usrclear, shuaxinMainBut, listNumbut, xiangmuBut, memoBut, memoCleanBut;
+    FakeControl filebut, usrbut, usrclear, shuaxinMainBut, listNumbut, xiangmuBut, memoBut, memoCleanBut, exportItem,
+        importItem;
     FakeMemo xiangmuTxt{kProjectListFirstLines}, NRtxt{kMemoFirstLines};
     FakeLabel xianshi{ControlId::xianshi};
     FakeDialogs dialogs;
@@ -254,8 +279,10 @@ struct FakeWindow {
                           .NRtxt = NRtxt,
                           .memoBut = memoBut,
                           .memoCleanBut = memoCleanBut,
+                          .exportItem = exportItem,
+                          .importItem = importItem,
                           .closeWindow = [this] { ++closed; }},
-                dialogs};
+                dialogs, fileApi};
 
     FakeLineBox& box(ControlId id) {
         switch (id) {

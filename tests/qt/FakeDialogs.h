@@ -1,6 +1,6 @@
 #pragma once
-// Stands in for the window's message boxes and file-open dialog: records every box shown and
-// answers the file dialog from a queue (an empty answer is a cancel).
+// Stands in for the window's message boxes and file dialogs: records every box shown and answers
+// the file dialogs and questions from queues (an empty file answer is a cancel).
 
 #include <QQueue>
 #include <QString>
@@ -23,6 +23,16 @@ public:
         filters.append(filter);
         return answers.isEmpty() ? QString() : answers.dequeue();
     }
+    // Recorded as an information box whose text starts with "? "; no answer queued is Yes.
+    bool question(const QString& message) override {
+        boxes.append({false, QStringLiteral("? ") + message});
+        return questionAnswers.isEmpty() ? true : questionAnswers.dequeue();
+    }
+    QString chooseSaveFile(const QString& filter, const QString& proposed) override {
+        saveFilters.append(filter);
+        proposals.append(proposed);
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+    }
 
     QStringList informationTexts() const { return textsOf(boxes, false); }
     QStringList errorTexts() const { return textsOf(boxes, true); }
@@ -40,6 +50,10 @@ public:
     QList<Box> boxes;
     QQueue<QString> answers;
     QStringList filters;
+    QQueue<bool> questionAnswers;
+    QQueue<QString> saveAnswers;
+    QStringList saveFilters;
+    QStringList proposals;
 };
 
 }  // namespace talvo::testing

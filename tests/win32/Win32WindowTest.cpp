@@ -362,11 +362,13 @@ TEST_F(Win32WindowTest, FrameMenuStatusBarAndTabOrder) {
     EXPECT_EQ(itemText(bar, 0), kFileMenu);
     EXPECT_EQ(itemText(bar, 1), kAboutEntry);
     HMENU file = GetSubMenu(bar, 0);
-    ASSERT_EQ(GetMenuItemCount(file), 2);
-    EXPECT_EQ(itemText(file, 0), kPlainEntry);
-    EXPECT_EQ(itemText(file, 1), kExitEntry);
+    ASSERT_EQ(GetMenuItemCount(file), 4);
+    EXPECT_EQ(itemText(file, 0), kExportEntry);
+    EXPECT_EQ(itemText(file, 1), kImportEntry);
+    EXPECT_EQ(itemText(file, 2), kPlainEntry);
+    EXPECT_EQ(itemText(file, 3), kExitEntry);
     // 关于 shows the About box; the plain entry does nothing.
-    SendMessageW(w, WM_COMMAND, GetMenuItemID(file, 0), 0);
+    SendMessageW(w, WM_COMMAND, GetMenuItemID(file, 2), 0);
     EXPECT_EQ(dialogs.take(), std::vector<Box>{});
     SendMessageW(w, WM_COMMAND, GetMenuItemID(bar, 1), 0);
     EXPECT_EQ(dialogs.take(), std::vector<Box>{informationBox(kAboutText)});
@@ -394,6 +396,45 @@ TEST_F(Win32WindowTest, FrameMenuStatusBarAndTabOrder) {
     EXPECT_EQ(seen.back(), expected.front());  // round again
     seen.pop_back();
     EXPECT_EQ(seen, expected);
+}
+
+// The File menu's export and import: grayed until a plug-in is chosen, then each runs its dialog
+// (the fakes answering) and writes through the Windows file API under a Chinese file name.
+TEST_F(Win32WindowTest, SettingsExportAndImportThroughTheMenu) {
+    const HWND w = window->hwnd();
+    HMENU file = GetSubMenu(GetMenu(w), 0);
+    const UINT exportId = GetMenuItemID(file, 0), importId = GetMenuItemID(file, 1);
+    const auto grayed = [file](UINT id) { return (GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    EXPECT_TRUE(grayed(exportId));
+    EXPECT_TRUE(grayed(importId));
+
+    const Bytes image = chooseImage(standardContent());
+    dialogs.take();
+    EXPECT_FALSE(grayed(exportId));
+    EXPECT_FALSE(grayed(importId));
+
+    const std::filesystem::path settingsFile = dir.path() / std::filesystem::path(u"设置.toml");
+    const std::string settingsPath = reinterpret_cast<const char*>(settingsFile.u8string().c_str());
+    dialogs.saveAnswers.push_back(ChosenFile{settingsPath, formText(settingsFile.wstring())});
+    SendMessageW(w, WM_COMMAND, exportId, 0);
+    ASSERT_EQ(dialogs.askedSave.size(), 1u);
+    EXPECT_EQ(dialogs.askedSave[0].second, formText((dir.path() / std::filesystem::path(u"插件 Talvo-settings.toml")).wstring()));
+    ASSERT_EQ(dialogs.take().size(), 1u);
+    const Bytes exported = readWholeFile(settingsFile);
+    EXPECT_NE(exported.find("slot = 4"), Bytes::npos);
+
+    // The export, edited: a new suffix and project 2's name. Only those change in the plug-in.
+    test::writeWholeFile(settingsFile, "[menu]\nsuffix = \"Win32 导入\"\n[[project]]\nslot = 2\nname = \"新名字\"\n");
+    dialogs.answers.push_back(ChosenFile{settingsPath, formText(settingsFile.wstring())});
+    SendMessageW(w, WM_COMMAND, importId, 0);
+    const std::vector<Box> boxes = dialogs.take();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], informationBox(Text(kImportDone) + u"菜单后缀、项目2名称。"));
+    Bytes expected = image;
+    splice(expected, kSuffixAt, padded(gbk(u"Win32 导入"), 28));
+    splice(expected, nameAt(2), padded(gbk(u"新名字"), 38));
+    EXPECT_TRUE(fileHolds(dir.path() / std::filesystem::path(u"插件 Talvo.plg"), expected));
+    EXPECT_EQ(text(ControlId::ntrusrtxt), shownField(u"Win32 导入", 28));
 }
 
 }  // namespace

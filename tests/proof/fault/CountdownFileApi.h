@@ -59,13 +59,17 @@ public:
     int misuses = 0;             // calls on a handle that was not open (a double close included)
     std::set<Handle> openHandles;
 
-    int open(const std::string& path, Handle& handle) override {
+    int open(const std::string& path, Handle& handle) override { return openWith(path, handle, false); }
+    // Counted as an open like any other.
+    int openForReading(const std::string& path, Handle& handle) override { return openWith(path, handle, true); }
+
+    int openWith(const std::string& path, Handle& handle, bool readOnly) {
         note("open");
         if (const int error = failure()) {
             handle = -1;
             return error;
         }
-        const int error = systemFileApi().open(path, handle);
+        const int error = readOnly ? systemFileApi().openForReading(path, handle) : systemFileApi().open(path, handle);
         if (error == 0) {
             ++opens;
             openHandles.insert(handle);

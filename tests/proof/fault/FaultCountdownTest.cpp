@@ -11,7 +11,10 @@
 // closed and no descriptor is left open; and the same command, run again without failures,
 // completes and leaves the expected bytes and boxes.
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -206,7 +209,63 @@ struct Scenario {
     std::vector<Write> writes;             // what it writes, in this order; no other byte may change
     bool completes = false;                // ends with the completion message
     std::function<QString(const QtForm1&)> shows = [](const QtForm1&) { return QString(); };
+    // The messages of a run that completes, when not the write buttons' one; "?" is a question.
+    QStringList doneMessages = {};
+    // Its error box adds, after the failure's text, which groups were written before it.
+    bool tellsWhatWasWritten = false;
 };
+
+// The messages a successful run shows, questions as "?".
+QStringList expectedMessages(const Scenario& s) {
+    if (!s.doneMessages.isEmpty()) return s.doneMessages;
+    return s.completes ? QStringList{kWriteDone} : QStringList{};
+}
+
+QStringList messagesShown(const QList<FakeDialogs::Box>& boxes) {
+    QStringList messages = FakeDialogs::textsOf(boxes, false);
+    for (QString& m : messages)
+        if (m.startsWith(QStringLiteral("? "))) m = QStringLiteral("?");
+    return messages;
+}
+
+// An import of a settings file written beside the plug-in: suffix, an empty title, count, and
+// two slots, one with a name and a memo of five lines, one with an empty memo.
+Scenario settingsImport() {
+    const QStringList memo = {QStringLiteral("一"), QStringLiteral("b"), QString(), QStringLiteral("d"), QStringLiteral("e")};
+    std::vector<Write> writes{{kSuffixAt, field(QStringLiteral("导入 suffix"), 28)},
+                              {kTitleWindowAt, Bytes(28, ' ')},
+                              {kCountAt, Bytes(1, char(5))},
+                              {nameAt(2), field(QStringLiteral("导入名字"), 38)},
+                              {slotAt(2), Bytes(1, char(2))},
+                              {pageAt(2, 1), page(memo, 1)},
+                              {pageAt(2, 2), page(memo, 2)},
+                              {slotAt(4), Bytes(1, char(0))}};
+    const auto settingsFile = [](const Window& w) { return QFileInfo(w.path).dir().filePath(QStringLiteral("import.toml")); };
+    Scenario s{QStringLiteral("settings import"),
+               [settingsFile](Window& w) {
+                   QFile file(settingsFile(w));
+                   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write the settings file");
+                   file.write("[menu]\nsuffix = \"导入 suffix\"\ntitle = \"\"\ncount = 5\n"
+                              "[[project]]\nslot = 2\nname = \"导入名字\"\nmemo = [\"一\", \"b\", \"\", \"d\", \"e\"]\n"
+                              "[[project]]\nslot = 4\nmemo = []\n");
+               },
+               [settingsFile](Window& w) {
+                   w.dialogs.answers.enqueue(settingsFile(w));
+                   w.form.importItem->trigger();
+               },
+               std::move(writes),
+               true,
+               [](const QtForm1& f) {
+                   return firstOf({mismatch("ntrusrtxt", f.ntrusrtxt->text(), shown(QStringLiteral("导入 suffix"), 28)),
+                                   mismatch("titleTxt", f.titleTxt->text(), QString(26, u' ')),
+                                   mismatch("gameNumTxt", f.gameNumTxt->text(), QStringLiteral("5")),
+                                   mismatch("gameNameTxt", f.gameNameTxt->text(), shown(oldProjects().at(1).name, 38))});
+               }};
+    s.doneMessages = {QStringLiteral("?"), toQString(form::kImportDone) +
+                                              QStringLiteral("菜单后缀、菜单标题、主项目列表共显示条数、项目2名称、项目2备忘、项目4备忘。")};
+    s.tellsWhatWasWritten = true;
+    return s;
+}
 
 Scenario suffixWrite(const QString& name, const QString& text, std::vector<Write> writes, bool completes) {
     return {name, [text](Window& w) { w.form.ntrusrtxt->setText(text); },
@@ -330,6 +389,7 @@ const std::vector<Scenario>& scenarios() {
         s.push_back(memoWrite(QStringLiteral("memo squared off"), 2, fiveLines));
         s.push_back(memoWrite(QStringLiteral("memo of whole pages"), 3, numbered(QStringLiteral("新 line "), 12)));
         s.push_back(memoWrite(QStringLiteral("memo empty"), 1, {}));
+        s.push_back(settingsImport());
         return s;
     }();
     return all;
@@ -422,7 +482,7 @@ QString FaultCountdownTest::rerunCompletes(Window& w, const Scenario& s, const B
     ++statesChecked_;
     return firstOf({mismatch("errors while setting up again", prepareErrors, {}),
                     mismatch("errors", FakeDialogs::textsOf(boxes, true), {}),
-                    mismatch("messages", FakeDialogs::textsOf(boxes, false), s.completes ? QStringList{kWriteDone} : QStringList{}),
+                    mismatch("messages", messagesShown(boxes), expectedMessages(s)),
                     (readFileInto(w.path, now_), differences(now_, success)), s.shows(w.form)});
 }
 
@@ -534,20 +594,29 @@ void FaultCountdownTest::countdown() {
 
                 // The user was told, once per handler that failed, and nothing claims success.
                 const QStringList errors = FakeDialogs::textsOf(boxes, true);
-                const QStringList messages = FakeDialogs::textsOf(boxes, false);
+                const QStringList messages = messagesShown(boxes);
                 if (fails) {
                     QVERIFY2(sticky ? failed >= 1 : failed == 1, qPrintable(run + ": the failure did not happen"));
                     QVERIFY2(!errors.isEmpty(), qPrintable(run + ": no error shown"));
                     if (!sticky) QVERIFY2(errors.size() == 1, qPrintable(run + ": errors " + errors.join(u'|')));
                     for (const QString& error : errors)
-                        QVERIFY2(error == kind.shownText,
+                        QVERIFY2(error == kind.shownText ||
+                                     (s.tellsWhatWasWritten && error.startsWith(kind.shownText + QStringLiteral("\r\r"))),
                                  qPrintable(run + ": error '" + error + "', expected '" + kind.shownText + "'"));
-                    QVERIFY2(!messages.contains(kWriteDone), qPrintable(run + ": completion shown after a failure"));
+                    // An import whose writes were all made before the failure is done: a failure
+                    // while the project is shown again afterwards is the loading's own (it is
+                    // reported and ends only the loading).
+                    std::size_t lastWrite = 0;
+                    for (std::size_t i = 0; i < dry.size(); ++i)
+                        if (dry[i].entry.rfind("write", 0) == 0) lastWrite = i;
+                    const bool allWritten = s.tellsWhatWasWritten && failing > lastWrite;
+                    for (const QString& done : expectedMessages(s))
+                        QVERIFY2(done == QStringLiteral("?") || allWritten || !messages.contains(done),
+                                 qPrintable(run + ": completion shown after a failure"));
                 } else {
                     QVERIFY2(failed == 0, qPrintable(run + ": a call failed past the dry run's last"));
                     QVERIFY2(errors.isEmpty(), qPrintable(run + ": errors " + errors.join(u'|')));
-                    const QStringList done = s.completes ? QStringList{kWriteDone} : QStringList{};
-                    QVERIFY2(messages == done, qPrintable(run + ": messages " + messages.join(u'|')));
+                    QVERIFY2(messages == expectedMessages(s), qPrintable(run + ": messages " + messages.join(u'|')));
                 }
 
                 // The file: its old length; outside the fields nothing changed and at the fields

@@ -99,6 +99,10 @@ public:
         inner_.error(message);
     }
     QString chooseFile(const QString& filter) override { return inner_.chooseFile(filter); }
+    bool question(const QString& message) override { return inner_.question(message); }
+    QString chooseSaveFile(const QString& filter, const QString& proposed) override {
+        return inner_.chooseSaveFile(filter, proposed);
+    }
 
     std::function<void(const QString& message)> onBox;
 

@@ -121,7 +121,8 @@ private slots:
             if (top->menu())
                 for (QAction* entry : top->menu()->actions()) menu << QStringLiteral("  ") + entry->text();
         }
-        QCOMPARE(menu, (QStringList{QStringLiteral("文件(&F)"), "  --------", QStringLiteral("  退出(&X)"),
+        QCOMPARE(menu, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("  导出设置(&E)…"),
+                                    QStringLiteral("  导入设置(&I)…"), "  --------", QStringLiteral("  退出(&X)"),
                                     QStringLiteral("关于(&A)")}));
         QVERIFY(window.dialogs.boxes.isEmpty());
     }

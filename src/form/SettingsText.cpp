@@ -1,0 +1,73 @@
+#include "SettingsText.h"
+
+#include "Messages.h"
+
+namespace talvo::form {
+namespace {
+
+Text number(long long n) { return decimal(n); }
+
+Text key(const std::string& name) { return u"“" + fromUtf8(name) + u"”"; }
+
+Text what(const settings::Problem& p) {
+    using Kind = settings::Problem::Kind;
+    switch (p.kind) {
+    case Kind::Syntax: return u"不是正确的TOML格式（" + fromUtf8(p.detail) + u"）。";
+    case Kind::UnknownKey: return u"不认识的项" + key(p.detail) + u"。";
+    case Kind::WrongType: return key(p.key) + u"的值类型不对。";
+    case Kind::SlotMissing: return u"[[project]]缺少slot（项目所在列表第几行）。";
+    case Kind::SlotOutOfRange: return u"slot只能是1到47，这里是" + number(p.number) + u"。";
+    case Kind::SlotTwice: return u"项目" + number(p.number) + u"出现了不止一次。";
+    case Kind::CountOutOfRange: return u"count（主项目列表共显示条数）只能是0到47，这里是" + number(p.number) + u"。";
+    case Kind::NotCp936: return u"字符" + key(p.detail) + u"无法用中文(GBK)编码保存。";
+    case Kind::ControlCharacter: return u"文字中不能含有控制字符（如制表符）。";
+    case Kind::TooLong:
+        return key(p.key) + u"超过" + number(p.number) + u"字节（英文" + number(p.number) + u"字，中文" +
+               number(p.number / 2) + u"字）。";
+    case Kind::TooManyLines: return u"备忘最多396行，这里有" + number(p.number) + u"行。";
+    case Kind::BlankName: return Text(kNameMustNotBeBlank);
+    case Kind::TooBig: return u"文件太大，不是设置文件。";
+    }
+    return {};
+}
+
+}  // namespace
+
+Text settingsProblemText(const settings::Problem& p) {
+    Text where;
+    if (p.fileLine > 0) where += u"第" + number(p.fileLine) + u"行";
+    if (p.slot > 0) where += Text(where.empty() ? u"" : u"，") + u"项目" + number(p.slot);
+    if (p.memoLine > 0) where += u"，备忘第" + number(p.memoLine) + u"行";
+    return Text(kSettingsFileWrong) + u"\r\r" + (where.empty() ? Text() : where + u"：") + what(p);
+}
+
+std::vector<Text> settingsGroups(const settings::Settings& s) {
+    std::vector<Text> groups;
+    if (s.suffix) groups.push_back(u"菜单后缀");
+    if (s.title) groups.push_back(u"菜单标题");
+    if (s.count) groups.push_back(u"主项目列表共显示条数");
+    for (const settings::ProjectSettings& project : s.projects) {
+        if (project.name) groups.push_back(u"项目" + number(project.slot) + u"名称");
+        if (project.memo) groups.push_back(u"项目" + number(project.slot) + u"备忘");
+    }
+    return groups;
+}
+
+// Groups are written in a known order, so a long list keeps its first and last groups and the
+// count: a message box with a hundred names would not fit the screen.
+Text groupList(const std::vector<Text>& groups) {
+    constexpr std::size_t kShownWhole = 6, kHead = 3, kTail = 2;
+    Text list;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups.size() > kShownWhole && i >= kHead && i < groups.size() - kTail) {
+            if (i == kHead) list += u"……";
+            continue;
+        }
+        if (!list.empty() && !(groups.size() > kShownWhole && i == groups.size() - kTail)) list += u"、";
+        list += groups[i];
+    }
+    if (groups.size() > kShownWhole) list += u"（共" + number(static_cast<long long>(groups.size())) + u"项）";
+    return list + u"。";
+}
+
+}  // namespace talvo::form

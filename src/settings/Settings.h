@@ -1,0 +1,109 @@
+#pragma once
+// A plug-in's settings apart from the plug-in: read out of one, written to and read from a UTF-8
+// TOML text that a user can keep, share and edit, and taken from another plug-in whole. In
+// standard C++ on the plug-in core and the code page 936 conversion; no toolkit.
+//
+// The file's shape:
+//   # Talvo ConfigTool settings
+//   [menu]
+//   suffix = "Cheat HotKey List"
+//   title = "金手指热键列表"
+//   count = 3
+//
+//   [[project]]
+//   slot = 1
+//   name = "01 怪物猎人4G日版 JAP 0011D7"
+//   memo = ["01 Max MP = Select + →", ""]
+//
+// Every key but `slot` may be left out; what is left out is not imported. Texts are the window's
+// texts (code page 936 decoded losslessly, so bytes that are not valid code page 936 keep their
+// signs) without the spaces that pad their fields.
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Bytes.h"
+#include "FileApi.h"
+#include "PluginFile.h"
+
+namespace talvo::settings {
+
+// One project slot's settings; texts as code page 936 bytes without their padding.
+struct ProjectSettings {
+    int slot = 0;                               // 1..47
+    std::optional<Bytes> name;                  // never blank when present
+    std::optional<std::vector<Bytes>> memo;     // at most 396 lines of at most 40 bytes
+    friend bool operator==(const ProjectSettings&, const ProjectSettings&) = default;
+};
+
+struct Settings {
+    std::optional<Bytes> suffix;  // at most 28 bytes
+    std::optional<Bytes> title;   // at most 26 bytes
+    std::optional<int> count;     // 0..47
+    std::vector<ProjectSettings> projects;  // in ascending slot order, each slot once
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// What is wrong with a settings file, and where. The form turns it into the user's text.
+struct Problem {
+    enum class Kind {
+        Syntax,            // not TOML; `detail` is the parser's own description
+        UnknownKey,        // `detail` names the key
+        WrongType,         // a key whose value is not of its kind; `detail` names the key
+        SlotMissing,
+        SlotOutOfRange,    // `number` is the slot
+        SlotTwice,         // `number` is the slot
+        CountOutOfRange,   // `number` is the count
+        NotCp936,          // a character code page 936 cannot hold; `detail` is the character in UTF-8
+        ControlCharacter,  // a control character inside a text (a sign stands for such bytes)
+        TooLong,           // a text over its field's bytes; `number` is the limit
+        TooManyLines,      // a memo over 396 lines; `number` is how many
+        BlankName,         // the name write button refuses a blank name
+        TooBig,            // a file too big to be a settings file
+    };
+    Kind kind = Kind::Syntax;
+    int fileLine = 0;     // line of the file, from 1; 0 when unknown
+    int slot = 0;         // project slot it concerns; 0 for the menu or the whole file
+    int memoLine = 0;     // memo line, from 1; 0 when not a memo line
+    std::string key;      // "suffix", "title", "count", "name", "memo", "slot", or empty
+    long long number = 0;
+    std::string detail;   // UTF-8
+};
+
+class SettingsError : public std::runtime_error {
+public:
+    explicit SettingsError(Problem problem);
+    const Problem& problem() const { return problem_; }
+
+private:
+    Problem problem_;
+};
+
+// The settings of a plug-in as they are in its file: suffix, title, count and every slot whose
+// name is not blank or whose memo has pages (a blank name left out; a memo with all the lines
+// of its pages, at most 99 pages). Reads the file only.
+Settings readPlugin(const PluginFile& plugin);
+
+// The settings as the file's text.
+std::string toToml(const Settings& settings);
+
+// Checks the whole text and returns its settings; throws SettingsError at the first problem,
+// before anything is written anywhere.
+Settings parseToml(std::string_view text);
+
+// Files through the seam: reading a settings file whole (never opened for writing), and writing
+// one by way of a temporary file beside it that is flushed and then renamed over it, so that a
+// failure never leaves half a file. Failures throw PluginError with the system's text.
+inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{16} << 20;
+std::string readTextFile(const std::string& path, FileApi& api = systemFileApi());
+void writeTextFile(const std::string& path, std::string_view text, FileApi& api = systemFileApi());
+
+// The memo lines of a project as the window shows them, for the text: end spaces of the padding
+// left out.
+Bytes withoutPadding(const Bytes& text);
+
+}  // namespace talvo::settings

@@ -1,0 +1,14 @@
+// toml++'s implementation, compiled once here instead of in every file that includes it.
+//
+// toml++ 3.3.0's parser states some of its expectations about the text as assertions that a
+// release build compiled by clang turns into assumptions (__builtin_assume): on text that breaks
+// them, such as a table header "[" followed by a control character, the parser would run on
+// with behaviour the compiler may have optimised away. Past every one of them the parser checks
+// the text again and reports the error, as GCC's builds (where the assumptions are no-ops) show.
+// So they are checks of nothing here, in every build and with every compiler.
+#define TOML_IMPLEMENTATION 1
+#include <toml++/impl/preprocessor.h>
+#undef TOML_ASSERT_ASSUME
+#define TOML_ASSERT_ASSUME(expr) static_assert(true)
+
+#include <toml++/toml.h>

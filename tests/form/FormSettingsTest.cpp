@@ -1,0 +1,259 @@
+// Moving settings through the window: the File menu's export and import entries, their dialogs,
+// the question, and the bytes an import leaves in the plug-in (whole files compared).
+#include <filesystem>
+#include <map>
+
+#include "FakeWindow.h"
+#include "Settings.h"
+#include "SettingsText.h"
+
+namespace talvo::formtest {
+namespace {
+
+using Splices = std::vector<std::pair<std::int64_t, Bytes>>;
+
+// Every slot set: names Chinese and ASCII, blank ones, bytes that are not valid code page 936,
+// memos with empty lines inside, a full memo of 396 lines, and empty slots.
+imagegen::ImageContent sourceContent() {
+    imagegen::ImageContent c;
+    c.suffix = gbk(u"源 Suffix");
+    c.title = Bytes(26, ' ');  // blank: imported as the title button writes a blank title
+    c.projectCount = 12;
+    c.seed = 1;
+    for (int p = 1; p <= 47; ++p) {
+        imagegen::ProjectContent& project = c.projects[p];
+        if (p % 5 == 0) continue;  // empty: a blank name and no page
+        project.name = p % 7 == 0 ? Bytes("   ") : gbk(u"项目" + decimal(p) + u" name");
+        for (int i = 0; i < p % 6; ++i) project.lines.push_back(gbk(u"第" + decimal(i) + u"行 line"));
+    }
+    c.projects[1].lines.clear();
+    for (int i = 1; i <= 396; ++i) c.projects[1].lines.push_back("full " + std::to_string(i));
+    c.projects[2].lines = {gbk(u"一"), "", "", gbk(u"四"), "", "six"};
+    c.projects[3].name = "bad \x81 end \xFF";
+    c.projects[3].lines = {"\xFF\x09 tab", "\xA1\x7F", "quote \" back \\ slash"};
+    return c;
+}
+
+// Another plug-in, every slot holding something else.
+imagegen::ImageContent targetContent() {
+    imagegen::ImageContent c;
+    c.suffix = Bytes("target suffix");
+    c.title = gbk(u"目标标题");
+    c.projectCount = 2;
+    c.seed = 2;
+    for (int p = 1; p <= 47; ++p) c.projects[p] = project(u"target " + decimal(p), numbered(u"old ", p % 9));
+    return c;
+}
+
+// The target after an import of everything the source holds: each field the source has is
+// written as its button writes it; slots the source leaves empty keep the target's bytes.
+Bytes importedImage(const Bytes& source, Bytes target) {
+    const auto at = [&](std::int64_t offset, std::size_t n) { return source.substr(static_cast<std::size_t>(offset), n); };
+    splice(target, kSuffixAt, at(kSuffixAt, 28));
+    splice(target, kTitleWindowAt, spaces(28));  // the blank title blanks its window only
+    splice(target, kCountAt, at(kCountAt, 1));
+    for (int p = 1; p <= 47; ++p) {
+        const Bytes name = at(nameAt(p), 38);
+        const int pages = static_cast<unsigned char>(at(slotAt(p), 1)[0]);
+        const bool blankName = name.find_first_not_of(' ') == Bytes::npos;
+        if (blankName && pages == 0) continue;
+        if (!blankName) splice(target, nameAt(p), name);
+        splice(target, slotAt(p), at(slotAt(p), 1));
+        for (int b = 1; b <= pages; ++b) splice(target, pageAt(p, b), at(pageAt(p, b), 160));
+    }
+    return target;
+}
+
+class FormSettingsTest : public FormTest {
+protected:
+    std::string exportFrom(FakeWindow& window, const std::string& file) {
+        const std::string target = dir.file(file);
+        window.dialogs.saveAnswers.push_back(ChosenFile{target, fromUtf8(target)});
+        window.form.exportItemClick();
+        return target;
+    }
+    void importInto(FakeWindow& window, const std::string& file) {
+        window.dialogs.answers.push_back(ChosenFile{file, fromUtf8(file)});
+        window.form.importItemClick();
+    }
+};
+
+TEST_F(FormSettingsTest, EntriesTakeNothingUntilAPluginIsChosen) {
+    EXPECT_FALSE(w.exportItem.enabled);
+    EXPECT_FALSE(w.importItem.enabled);
+    w.form.exportItemClick();
+    w.form.importItemClick();
+    EXPECT_TRUE(w.dialogs.asked.empty());
+    EXPECT_TRUE(w.dialogs.askedSave.empty());
+    EXPECT_EQ(w.dialogs.take(), std::vector<Box>{});
+    chooseStandard();
+    EXPECT_TRUE(w.exportItem.enabled);
+    EXPECT_TRUE(w.importItem.enabled);
+}
+
+TEST_F(FormSettingsTest, ExportWritesTheFilesSettingsNotTheBoxes) {
+    const Bytes image = chooseStandard();
+    w.type(ControlId::ntrusrtxt, u"typed, never written");
+    const std::string file = exportFrom(w, "out.toml");
+    ASSERT_EQ(w.dialogs.askedSave.size(), 1u);
+    EXPECT_EQ(w.dialogs.askedSave[0].second, fromUtf8(dir.file("Talvo-settings.toml")));
+    EXPECT_EQ(w.dialogs.askedSave[0].first.at(0).patterns, u"*.toml");
+    // Projects 1..4: three listed, the fourth past the count but not empty.
+    EXPECT_EQ(w.dialogs.take(), std::vector<Box>{informationBox(Text(kSettingsExported) + u"\r" + fromUtf8(file) +
+                                                                u"\r\r共导出4个项目。")});
+    const settings::Settings s = settings::parseToml(readWholeFile(file));
+    EXPECT_EQ(s.suffix, gbk(kSuffix));
+    EXPECT_EQ(s.title, gbk(kTitle));
+    EXPECT_EQ(s.count, 3);
+    ASSERT_EQ(s.projects.size(), 4u);
+    EXPECT_EQ(s.projects[0].name, gbk(u"01 怪物猎人4G日版   JAP 0011D7"));
+    std::vector<Bytes> lines1;
+    for (const Text& line : kLines1) lines1.push_back(gbk(line));
+    lines1.resize(8);  // two whole pages
+    EXPECT_EQ(s.projects[0].memo, lines1);
+    EXPECT_TRUE(fileHolds(path, image));  // export never writes the plug-in
+}
+
+TEST_F(FormSettingsTest, ExportNeverReplacesThePluginItself) {
+    const Bytes image = chooseStandard();
+    w.dialogs.saveAnswers.push_back(ChosenFile{path, fromUtf8(path)});
+    w.form.exportItemClick();
+    EXPECT_EQ(w.dialogs.take(), std::vector<Box>{informationBox(kNotIntoThePlugin)});
+    EXPECT_TRUE(fileHolds(path, image));
+}
+
+TEST_F(FormSettingsTest, ImportOfAnExportAndOfThePluginWriteTheSameBytes) {
+    const Bytes source = imagegen::makeImage(sourceContent());
+    const std::string sourcePath = plugin(source, "source.plg");
+    const Bytes target = imagegen::makeImage(targetContent());
+    const Bytes expected = importedImage(source, target);
+
+    FakeWindow exporter;
+    exporter.choose(sourcePath);
+    const std::string toml = exportFrom(exporter, "source-settings.toml");
+
+    for (const std::string& from : {toml, sourcePath}) {
+        SCOPED_TRACE(from);
+        FakeWindow f;
+        const std::string targetPath = plugin(target, "target.plg");
+        f.choose(targetPath);
+        f.dialogs.take();
+        importInto(f, from);
+        EXPECT_TRUE(fileHolds(targetPath, expected));
+        EXPECT_TRUE(fileHolds(sourcePath, source));  // read only
+        const std::vector<Box> boxes = f.dialogs.take();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].text.substr(0, 2), u"? ");
+        EXPECT_NE(boxes[0].text.find(fromUtf8(targetPath)), Text::npos);
+        EXPECT_EQ(boxes[1].text.substr(0, kImportDone.size()), kImportDone);
+        // Shown again as after choosing it.
+        EXPECT_EQ(f.ntrusrtxt.shown, cp936::decode(padded(gbk(u"源 Suffix"), 28)));
+        EXPECT_EQ(f.gameNumTxt.shown, u"12");
+        EXPECT_EQ(f.djhtxt.shown, u"1");
+        EXPECT_EQ(f.NRtxt.counted().size(), 396u);
+    }
+    // What the target now holds exports as the source did, but for what the source left out (empty
+    // slots, blank names), where the target keeps its own.
+    FakeWindow again;
+    again.choose(dir.file("target.plg"));
+    settings::Settings imported = settings::parseToml(readWholeFile(exportFrom(again, "again.toml")));
+    const settings::Settings exported = settings::parseToml(readWholeFile(toml));
+    std::map<int, settings::ProjectSettings> bySlot;
+    for (const settings::ProjectSettings& p : imported.projects) bySlot[p.slot] = p;
+    imported.projects.clear();
+    for (const settings::ProjectSettings& p : exported.projects) {
+        imported.projects.push_back(bySlot[p.slot]);
+        if (!p.name) imported.projects.back().name.reset();
+    }
+    EXPECT_EQ(imported, exported);
+}
+
+TEST_F(FormSettingsTest, NoToTheQuestionWritesNothing) {
+    const Bytes image = chooseStandard();
+    const std::string file = dir.file("in.toml");
+    test::writeWholeFile(file, "[menu]\nsuffix = \"new\"\n");
+    w.dialogs.questionAnswers.push_back(false);
+    importInto(w, file);
+    EXPECT_TRUE(fileHolds(path, image));
+    const std::vector<Box> boxes = w.dialogs.take();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.substr(0, 2), u"? ");
+    EXPECT_NE(boxes[0].text.find(u"菜单后缀。"), Text::npos);
+}
+
+TEST_F(FormSettingsTest, BadInputIsReportedWithItsPlaceAndWritesNothing) {
+    const Bytes image = chooseStandard();
+    struct Case {
+        const char* text;
+        Text shown;
+    };
+    const std::vector<Case> cases = {
+        {"[menu]\nsuffix = \"ok\"\n[[project]]\nslot = 6\nmemo = [\"ok\", \"12345678901234567890123456789012345678901\"]\n",
+         u"第5行，项目6，备忘第2行：“memo”超过40字节（英文40字，中文20字）。"},
+        {"[menu]\ncount = 48\n", u"第2行：count（主项目列表共显示条数）只能是0到47，这里是48。"},
+        {"[[project]]\nslot = 3\nname = \" \"\n", u"第3行，项目3：项目名称不能为空！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string file = dir.file("bad.toml");
+        test::writeWholeFile(file, c.text);
+        importInto(w, file);
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(Text(kSettingsFileWrong) + u"\r\r" + c.shown)});
+        EXPECT_TRUE(fileHolds(path, image));
+    }
+}
+
+// The nth write moves nothing, as on a full disk (the same on every system).
+struct FailingWrite final : FileApi {
+    int nth = 0;
+    int writes = 0;
+    int open(const std::string& p, Handle& h) override { return systemFileApi().open(p, h); }
+    int size(Handle h, std::int64_t& n) override { return systemFileApi().size(h, n); }
+    int seek(Handle h, std::int64_t o) override { return systemFileApi().seek(h, o); }
+    int read(Handle h, char* b, std::size_t n, std::size_t& got) override { return systemFileApi().read(h, b, n, got); }
+    int write(Handle h, const char* b, std::size_t n, std::size_t& put) override {
+        if (++writes == nth) {
+            put = 0;
+            return 0;
+        }
+        return systemFileApi().write(h, b, n, put);
+    }
+    int flush(Handle h) override { return systemFileApi().flush(h); }
+    int close(Handle h) override { return systemFileApi().close(h); }
+    int openForReading(const std::string& p, Handle& h) override { return systemFileApi().openForReading(p, h); }
+};
+
+TEST_F(FormSettingsTest, AFailingWriteStopsTheImportAndSaysWhatWasWritten) {
+    const std::string file = dir.file("in.toml");
+    test::writeWholeFile(file, "[menu]\nsuffix = \"S\"\ntitle = \"T\"\ncount = 4\n"
+                               "[[project]]\nslot = 2\nname = \"N\"\nmemo = [\"m\"]\n");
+    struct Case {
+        int failingWrite;
+        Text written;
+        Splices kept;
+    };
+    const std::vector<Case> cases = {
+        {1, Text(kImportStoppedAtFirst), {}},
+        {4, Text(kImportStopped) + u"菜单后缀、菜单标题、主项目列表共显示条数。",
+         {{kSuffixAt, padded("S", 28)}, {kTitleAt, padded("T", 26)}, {kCountAt, byte(4)}}},
+        {6, Text(kImportStopped) + u"菜单后缀、菜单标题、主项目列表共显示条数、项目2名称。",
+         {{kSuffixAt, padded("S", 28)}, {kTitleAt, padded("T", 26)}, {kCountAt, byte(4)}, {nameAt(2), padded("N", 38)},
+          {slotAt(2), byte(1)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failingWrite);
+        FailingWrite api;
+        FakeWindow f(api);
+        Bytes expected = chooseStandard(f);
+        api.nth = c.failingWrite;
+        importInto(f, file);
+        for (const auto& [at, bytes] : c.kept) splice(expected, at, bytes);
+        EXPECT_TRUE(fileHolds(path, expected));
+        const std::vector<Box> boxes = f.dialogs.take();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1], errorBox(u"Disk full.\r\r" + c.written));
+    }
+}
+
+}  // namespace
+}  // namespace talvo::formtest

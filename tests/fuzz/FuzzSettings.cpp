@@ -1,0 +1,61 @@
+// The settings file's checking step on arbitrary bytes.
+//
+// parseToml either accepts the text or throws SettingsError; nothing else escapes it. What it
+// accepts keeps every limit an import relies on (slots 1..47 once each and in order, a count of
+// 0..47, names not blank and within 38 bytes, suffix and title within their fields, at most 396
+// memo lines of at most 40 bytes, no zero byte anywhere), and its own text reads back the same.
+// A refusal names a place inside the file.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "FieldCoding.h"
+#include "FuzzCheck.h"
+#include "PluginLayout.h"
+#include "Settings.h"
+
+using namespace talvo;
+
+namespace {
+
+bool fits(const Bytes& text, int width) {
+    return static_cast<int>(text.size()) <= width && text.find('\0') == Bytes::npos;
+}
+
+void checkAccepted(const settings::Settings& s) {
+    if (s.suffix) FUZZ_CHECK(fits(*s.suffix, kMenuSuffixWidth));
+    if (s.title) FUZZ_CHECK(fits(*s.title, kMenuTitleWidth));
+    if (s.count) FUZZ_CHECK(*s.count >= 0 && *s.count <= kProjectSlots);
+    int previous = 0;
+    for (const settings::ProjectSettings& p : s.projects) {
+        FUZZ_CHECK(p.slot > previous && p.slot <= kProjectSlots);
+        previous = p.slot;
+        if (p.name) FUZZ_CHECK(fits(*p.name, kNameWidth) && !isBlank(*p.name));
+        if (p.memo) {
+            FUZZ_CHECK(p.memo->size() <= static_cast<std::size_t>(kMaxMemoLines));
+            for (const Bytes& line : *p.memo) FUZZ_CHECK(fits(line, kLineWidth));
+        }
+    }
+    FUZZ_CHECK(settings::parseToml(settings::toToml(s)) == s);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    settings::Settings s;
+    try {
+        s = settings::parseToml(text);
+    } catch (const settings::SettingsError& refused) {
+        const settings::Problem& p = refused.problem();
+        const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+        FUZZ_CHECK(p.fileLine >= 0 && p.fileLine <= lines);
+        FUZZ_CHECK(p.slot >= 0 && p.slot <= kProjectSlots);
+        FUZZ_CHECK(p.memoLine >= 0 && p.memoLine <= kMaxMemoLines + 1);
+        return 0;
+    }
+    checkAccepted(s);
+    return 0;
+}

@@ -1,0 +1,311 @@
+// The settings module alone: its text, its checking of every kind of bad input, what it reads out
+// of generated plug-ins, and its files written by way of a temporary file.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Cp936.h"
+#include "PluginError.h"
+#include "PluginImage.h"
+#include "PluginTestSupport.h"
+#include "Settings.h"
+
+namespace talvo::settings {
+namespace {
+
+using test::readWholeFile;
+using test::ScratchDir;
+using test::writeWholeFile;
+
+// Code page 936 bytes of a text given in UTF-8 (the test's own source).
+Bytes gbk(std::u16string_view text) {
+    const auto bytes = cp936::encode(text);
+    EXPECT_TRUE(bytes.has_value());
+    return bytes.value_or(Bytes());
+}
+
+std::vector<Bytes> numberedLines(int n) {
+    std::vector<Bytes> lines;
+    for (int i = 1; i <= n; ++i) lines.push_back("line " + std::to_string(i));
+    return lines;
+}
+
+// Settings with everything the text must carry: Chinese, bytes that are not code page 936 (a
+// lone lead byte, 0xFF, a tab, an unmapped pair), quotes and backslashes, empty lines inside a
+// memo, a full memo of 396 lines, blank texts.
+Settings richSettings() {
+    Settings s;
+    s.suffix = Bytes("   ");
+    s.title = Bytes();
+    s.count = 47;
+    s.projects.push_back({1, gbk(u"01 怪物猎人4G日版 JAP 0011D7"),
+                          std::vector<Bytes>{gbk(u"01 Max MP = Select + →"), "", "", gbk(u"中文测试"), ""}});
+    s.projects.push_back({2, Bytes("bad \x81"), std::vector<Bytes>{"\xFF\x09 tab", "quote \" back \\ slash", "\xA1\x7F"}});
+    s.projects.push_back({3, {}, numberedLines(396)});
+    s.projects.push_back({47, Bytes("  indented"), std::vector<Bytes>{}});
+    return s;
+}
+
+TEST(SettingsText, CarriesEverySettingThroughTheText) {
+    const Settings s = richSettings();
+    EXPECT_EQ(parseToml(toToml(s)), s);
+    Settings menuOnly;
+    menuOnly.title = gbk(u"金手指热键列表");
+    EXPECT_EQ(parseToml(toToml(menuOnly)), menuOnly);
+}
+
+TEST(SettingsText, HasTheFilesShape) {
+    Settings s;
+    s.suffix = Bytes("Cheat HotKey List");
+    s.title = gbk(u"金手指热键列表");
+    s.count = 3;
+    s.projects.push_back({1, gbk(u"01 怪物猎人"), std::vector<Bytes>{gbk(u"01 Max MP = Select + →"), ""}});
+    s.projects.push_back({5, {}, std::vector<Bytes>{}});
+    EXPECT_EQ(toToml(s), "# Talvo ConfigTool settings\n"
+                         "[menu]\n"
+                         "suffix = \"Cheat HotKey List\"\n"
+                         "title = \"金手指热键列表\"\n"
+                         "count = 3\n"
+                         "\n"
+                         "[[project]]\n"
+                         "slot = 1\n"
+                         "name = \"01 怪物猎人\"\n"
+                         "memo = [\n"
+                         "  \"01 Max MP = Select + →\",\n"
+                         "  \"\",\n"
+                         "]\n"
+                         "\n"
+                         "[[project]]\n"
+                         "slot = 5\n"
+                         "memo = []\n");
+}
+
+TEST(SettingsText, TakesWhatAUserMayWrite) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Settings expected;
+    };
+    Settings memoOnly;
+    memoOnly.projects.push_back({9, {}, std::vector<Bytes>{"a", "", "c"}});
+    Settings sorted;
+    sorted.projects.push_back({2, Bytes("two"), {}});
+    sorted.projects.push_back({7, Bytes("seven"), {}});
+    Settings menuOnly;
+    menuOnly.count = 0;
+    const std::vector<Case> cases = {
+        {"only a memo, as a multi-line string", "[[project]]\nslot = 9\nmemo = \"\"\"\na\n\nc\n\"\"\"\n", memoOnly},
+        {"a multi-line string with CR LF", "[[project]]\r\nslot = 9\r\nmemo = \"a\\r\\n\\r\\nc\"\r\n", memoOnly},
+        {"slots in any order", "[[project]]\nslot = 7\nname = \"seven\"\n[[project]]\nslot = 2\nname = \"two\"\n", sorted},
+        {"only the menu", "[menu]\ncount = 0\n", menuOnly},
+        {"nothing", "# empty\n", Settings{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(parseToml(c.text), c.expected);
+    }
+}
+
+// Characters the parser's whitespace table has no answer for (Latin-1 and Greek letters, CJK
+// punctuation, compatibility and small forms) where it looks for whitespace: refused as any
+// stray character would be, or taken inside strings, never undefined behaviour.
+TEST(SettingsText, NonAsciiCharactersAnywhere) {
+    const Bytes forms = gbk(u"︰﹐、。ω×");
+    ASSERT_EQ(forms.size(), 12u);
+    Settings s;
+    s.projects.push_back({1, forms, std::vector<Bytes>{forms, "a" + forms}});
+    EXPECT_EQ(parseToml(toToml(s)), s);
+    Settings continued;
+    continued.projects.push_back({2, {}, std::vector<Bytes>{"ab" + forms}});
+    EXPECT_EQ(parseToml("[[project]]\nslot = 2\nmemo = \"\"\"\\\n  ab︰﹐、。ω×\"\"\"\n"), continued);
+    for (const std::string text : {"[menu]\n\xE3\x80\x80" "count = 3\n","︰[menu]\n", "[menu]\ncount = 1 ﹐\n", "[menu]\n\xEF\xBB\xBE\n", "[-Ǖ]\n",
+                                   "[menu]\n、\n", "[menu] # \xF3\xB0\x80\x80\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(parseToml(text), SettingsError);
+    }
+}
+
+TEST(SettingsText, RefusesBadInputSayingWhere) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Problem::Kind kind;
+        int fileLine, slot, memoLine;
+        long long number = 0;
+    };
+    using K = Problem::Kind;
+    const std::string longName(39, 'n');
+    std::string tooMany = "[[project]]\nslot = 4\nmemo = [\n";
+    for (int i = 0; i < 397; ++i) tooMany += "\"x\",\n";
+    tooMany += "]\n";
+    const std::vector<Case> cases = {
+        {"TOML syntax", "[menu]\nsuffix = \"open\n", K::Syntax, 2, 0, 0},
+        {"not UTF-8", "[menu]\nsuffix = \"\xFF\"\n", K::Syntax, 2, 0, 0},
+        {"unknown key at the top", "[menu]\n[extra]\n", K::UnknownKey, 2, 0, 0},
+        {"unknown key in the menu", "[menu]\nsufix = \"a\"\n", K::UnknownKey, 2, 0, 0},
+        {"unknown key in a project", "[[project]]\nslot = 3\nnote = \"a\"\n", K::UnknownKey, 3, 3, 0},
+        {"a text of the wrong type", "[menu]\ntitle = 5\n", K::WrongType, 2, 0, 0},
+        {"a memo line of the wrong type", "[[project]]\nslot = 2\nmemo = [\"a\", 3]\n", K::WrongType, 3, 2, 2},
+        {"project not an array of tables", "project = 3\n", K::WrongType, 1, 0, 0},
+        {"no slot", "[[project]]\nname = \"a\"\n", K::SlotMissing, 1, 0, 0},
+        {"slot 0", "[[project]]\nslot = 0\n", K::SlotOutOfRange, 2, 0, 0, 0},
+        {"slot 48", "[[project]]\nslot = 48\n", K::SlotOutOfRange, 2, 0, 0, 48},
+        {"a huge slot", "[[project]]\nslot = 4294967297\n", K::SlotOutOfRange, 2, 0, 0, 4294967297},
+        {"a slot twice", "[[project]]\nslot = 5\n[[project]]\nslot = 5\n", K::SlotTwice, 3, 5, 0, 5},
+        {"count -1", "[menu]\ncount = -1\n", K::CountOutOfRange, 2, 0, 0, -1},
+        {"count 48", "[menu]\ncount = 48\n", K::CountOutOfRange, 2, 0, 0, 48},
+        {"a character code page 936 lacks", "[menu]\ntitle = \"emoji 😀\"\n", K::NotCp936, 2, 0, 0},
+        {"a sign for a zero byte", "[menu]\ntitle = \"\xE2\x90\x80\"\n", K::NotCp936, 2, 0, 0},
+        {"a control character in a name", "[[project]]\nslot = 1\nname = \"a\\tb\"\n", K::ControlCharacter, 3, 1, 0},
+        {"a suffix over 28 bytes", "[menu]\nsuffix = \"" + std::string(29, 's') + "\"\n", K::TooLong, 2, 0, 0, 28},
+        {"a title over 26 bytes", "[menu]\ntitle = \"一二三四五六七八九十一二三A\"\n", K::TooLong, 2, 0, 0, 26},
+        {"a name over 38 bytes", "[[project]]\nslot = 6\nname = \"" + longName + "\"\n", K::TooLong, 3, 6, 0, 38},
+        {"a memo line over 40 bytes", "[[project]]\nslot = 6\nmemo = [\"ok\", \"" + std::string(41, 'm') + "\"]\n",
+         K::TooLong, 3, 6, 2, 40},
+        {"a multi-line memo's line over 40 bytes",
+         "[[project]]\nslot = 6\nmemo = \"\"\"\nok\n" + std::string(41, 'm') + "\n\"\"\"\n", K::TooLong, 5, 6, 2, 40},
+        {"more than 396 memo lines", tooMany, K::TooManyLines, 3, 4, 0, 397},
+        {"a blank name", "[[project]]\nslot = 8\nname = \"   \"\n", K::BlankName, 3, 8, 0},
+        {"an empty name", "[[project]]\nslot = 8\nname = \"\"\n", K::BlankName, 3, 8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            parseToml(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const SettingsError& e) {
+            const Problem& p = e.problem();
+            EXPECT_EQ(p.kind, c.kind);
+            EXPECT_EQ(p.fileLine, c.fileLine);
+            EXPECT_EQ(p.slot, c.slot);
+            EXPECT_EQ(p.memoLine, c.memoLine);
+            if (c.number != 0) {
+                EXPECT_EQ(p.number, c.number);
+            }
+        }
+    }
+}
+
+// ---- Out of a plug-in ----
+
+class SettingsFromPlugin : public ::testing::Test {
+protected:
+    std::string plugin(const imagegen::ImageContent& content) {
+        const std::string path = dir.file("source.plg");
+        imagegen::writeImage(imagegen::makeImage(content), path);
+        return path;
+    }
+    ScratchDir dir;
+};
+
+TEST_F(SettingsFromPlugin, ReadsEachSlotThatHasSomething) {
+    imagegen::ImageContent content;
+    content.suffix = Bytes("Suffix");
+    content.title = gbk(u"标题");
+    content.projectCount = 60;  // past the slots: read as the window shows it, 47
+    content.projects[1] = {gbk(u"01 名字"), {gbk(u"第一行"), "", "third \x81"}};
+    content.projects[2] = {"   ", {"memo without a name"}};  // a blank name is left out
+    content.projects[3] = {"name without memo", {}};          // its memo is there, empty
+    content.projects[4] = {"  ", {}};                         // nothing at all: left out
+    content.projects[47] = {"last", numberedLines(396)};
+    content.seed = 7;
+    const Settings s = readPlugin(PluginFile(plugin(content)));
+
+    Settings expected;
+    expected.suffix = Bytes("Suffix");
+    expected.title = gbk(u"标题");
+    expected.count = 47;
+    expected.projects.push_back({1, gbk(u"01 名字"), std::vector<Bytes>{gbk(u"第一行"), "", "third \x81", ""}});
+    expected.projects.push_back({2, {}, std::vector<Bytes>{"memo without a name", "", "", ""}});
+    expected.projects.push_back({3, Bytes("name without memo"), std::vector<Bytes>{}});
+    expected.projects.push_back({47, Bytes("last"), numberedLines(396)});
+    // Slots the generator leaves empty (a blank name, no page) are left out.
+    EXPECT_EQ(s, expected);
+    // Whatever it read, the text takes it back unchanged.
+    EXPECT_EQ(parseToml(toToml(s)), s);
+}
+
+// ---- Files ----
+
+// The system's file calls, with one kind of call failing on purpose.
+class FailingFileApi final : public FileApi {
+public:
+    std::string failing;  // "write", "flush", "close", "replace", "create"
+    int open(const std::string& p, Handle& h) override { return systemFileApi().open(p, h); }
+    int size(Handle h, std::int64_t& n) override { return systemFileApi().size(h, n); }
+    int seek(Handle h, std::int64_t o) override { return systemFileApi().seek(h, o); }
+    int read(Handle h, char* b, std::size_t n, std::size_t& got) override { return systemFileApi().read(h, b, n, got); }
+    int write(Handle h, const char* b, std::size_t n, std::size_t& put) override {
+        if (failing == "short write") return systemFileApi().write(h, b, n / 2, put);
+        return failing == "write" ? ENOSPC : systemFileApi().write(h, b, n, put);
+    }
+    int flush(Handle h) override { return failing == "flush" ? EIO : systemFileApi().flush(h); }
+    int close(Handle h) override {
+        const int error = systemFileApi().close(h);
+        return failing == "close" ? EIO : error;
+    }
+    int openForReading(const std::string& p, Handle& h) override { return systemFileApi().openForReading(p, h); }
+    int create(const std::string& p, Handle& h) override {
+        return failing == "create" ? EACCES : systemFileApi().create(p, h);
+    }
+    int replace(const std::string& from, const std::string& to) override {
+        return failing == "replace" ? EACCES : systemFileApi().replace(from, to);
+    }
+    int remove(const std::string& p) override { return systemFileApi().remove(p); }
+};
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(SettingsFile, IsWrittenWholeAndReadBack) {
+    ScratchDir dir;
+    const std::string path = dir.file("s.toml");
+    writeWholeFile(path, "old contents, longer than the new ones");
+    writeWholeFile(dir.file("s.toml.tmp"), "left over from an earlier run");
+    const std::string text = toToml(richSettings());
+    writeTextFile(path, text);
+    EXPECT_EQ(readWholeFile(path), text);
+    EXPECT_EQ(readTextFile(path), text);
+    // The leftover is passed by, not taken, and no temporary file of this run stays.
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"s.toml", "s.toml.tmp"}));
+}
+
+TEST(SettingsFile, FailingWriteLeavesTheOldFileAndNoTemporary) {
+    for (const char* failing : {"create", "write", "short write", "flush", "close", "replace"}) {
+        SCOPED_TRACE(failing);
+        ScratchDir dir;
+        const std::string path = dir.file("s.toml");
+        writeWholeFile(path, "old");
+        FailingFileApi api;
+        api.failing = failing;
+        EXPECT_THROW(writeTextFile(path, "new text", api), PluginError);
+        EXPECT_EQ(readWholeFile(path), "old");
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"s.toml"});
+    }
+}
+
+TEST(SettingsFile, ReadingRefusesMissingAndOversizedFiles) {
+    ScratchDir dir;
+    EXPECT_THROW(readTextFile(dir.file("missing.toml")), PluginError);
+    const std::string big = dir.file("big.toml");
+    writeWholeFile(big, "");
+    std::filesystem::resize_file(big, kMaxSettingsFileBytes + 1);
+    try {
+        readTextFile(big);
+        ADD_FAILURE() << "read";
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(e.problem().kind, Problem::Kind::TooBig);
+    }
+}
+
+}  // namespace
+}  // namespace talvo::settings
