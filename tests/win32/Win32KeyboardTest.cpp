@@ -1,7 +1,8 @@
 // The keyboard, the mouse and the focus as a Windows user meets them, through the window's own
 // message loop: every way text enters a box keeps to the byte rule, a notification that changes
 // nothing runs nothing, a click needs its press, Esc, Tab and plain letters do what they do in the
-// Qt window, and the focus comes back to its control after a box, a dialog or another window.
+// Qt window, the focus comes back to its control after a box, a dialog or another window, and the
+// File menu's settings entries work on the system's own save and open dialogs and boxes.
 #include "Win32Fixture.h"
 
 #include <functional>
@@ -351,6 +352,197 @@ TEST_F(Win32KeyboardTest, TypingGoesOnAfterTheErrorBoxOfAWrongCount) {
     typeKeys(u"1");
     EXPECT_EQ(text(ControlId::gameNumTxt), u"-1");
     window.reset();  // before the boxes it holds on to
+}
+
+// Answers the dialogs and boxes that come up one after another inside a command, each with its
+// keys, from inside their own loops: a file dialog (captioned by the system) or one of the
+// program's message boxes (captioned with its title), in the order given. What each box said is
+// kept; a window nobody expected is closed, and noted, so that a wrong road fails instead of
+// waiting for ever.
+class DialogDriver {
+public:
+    enum class Kind { fileDialog, box };
+    struct Step {
+        Kind kind;
+        std::vector<INPUT> keys;
+    };
+
+    explicit DialogDriver(std::vector<Step> steps) : steps_(std::move(steps)) {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, 250, &DialogDriver::tick);
+    }
+    ~DialogDriver() {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+
+    // The texts of the boxes answered, in order.
+    const std::vector<Text>& boxes() const { return boxes_; }
+    // What went otherwise than expected; empty when every step was taken on its own window.
+    std::vector<std::string> problems() const {
+        std::vector<std::string> all = problems_;
+        if (next_ < steps_.size()) all.push_back(std::to_string(steps_.size() - next_) + " step(s) not taken");
+        return all;
+    }
+
+    // Keys pressed and released, each with `held` held down around it.
+    static std::vector<INPUT> keys(std::initializer_list<WORD> pressed, std::initializer_list<WORD> held = {}) {
+        std::vector<INPUT> inputs;
+        for (const WORD key : held) inputs.push_back(keyInput(key, 0));
+        for (const WORD key : pressed) {
+            inputs.push_back(keyInput(key, 0));
+            inputs.push_back(keyInput(key, KEYEVENTF_KEYUP));
+        }
+        for (auto key = std::rbegin(held); key != std::rend(held); ++key) inputs.push_back(keyInput(*key, KEYEVENTF_KEYUP));
+        return inputs;
+    }
+    // A file dialog's file-name box (it has the focus when the dialog opens, on Windows and under
+    // Wine) emptied, a whole path typed into it and Enter pressed.
+    static Step typedPath(const std::wstring& path) {
+        std::vector<INPUT> inputs = keys({VK_END});
+        const std::vector<INPUT> selectAll = keys({VK_HOME}, {VK_SHIFT});
+        inputs.insert(inputs.end(), selectAll.begin(), selectAll.end());
+        inputs.push_back(keyInput(VK_DELETE, 0));
+        inputs.push_back(keyInput(VK_DELETE, KEYEVENTF_KEYUP));
+        for (const wchar_t c : path)
+            for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+                INPUT input{};
+                input.type = INPUT_KEYBOARD;
+                input.ki.wScan = c;
+                input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+                inputs.push_back(input);
+            }
+        inputs.push_back(keyInput(VK_RETURN, 0));
+        inputs.push_back(keyInput(VK_RETURN, KEYEVENTF_KEYUP));
+        return {Kind::fileDialog, inputs};
+    }
+    static Step box(std::vector<INPUT> inputs) { return {Kind::box, std::move(inputs)}; }
+
+private:
+    static INPUT keyInput(WORD key, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = flags;
+        return input;
+    }
+
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (current_) current_->onTick();
+    }
+    void onTick() {
+        const HWND active = GetActiveWindow();
+        if (!active || !IsWindowVisible(active) || GetWindow(active, GW_OWNER) == nullptr) {
+            seen_ = nullptr;
+            return;
+        }
+        // A window is answered once, and only once it has been up for a whole tick.
+        if (active != seen_) {
+            seen_ = active;
+            ticksOnIt_ = 0;
+            return;
+        }
+        if (++ticksOnIt_ != 1) {
+            // Still up after its keys: closed by force after a few ticks.
+            if (ticksOnIt_ % 8 == 0) {
+                problems_.push_back("a window stayed up after its keys");
+                send(keys({ticksOnIt_ % 16 == 0 ? WORD{VK_RETURN} : WORD{VK_ESCAPE}}));
+            }
+            return;
+        }
+        const Kind kind = formText(windowText(active)) == form::kApplicationTitle ? Kind::box : Kind::fileDialog;
+        if (kind == Kind::box) boxes_.push_back(formText(windowText(GetDlgItem(active, 0xFFFF))));
+        if (next_ >= steps_.size() || steps_[next_].kind != kind) {
+            problems_.push_back(std::string("an unexpected ") + (kind == Kind::box ? "box" : "file dialog") +
+                                " at step " + std::to_string(next_ + 1));
+            send(keys({VK_ESCAPE}));
+            return;
+        }
+        send(steps_[next_++].keys);
+    }
+    static void send(std::vector<INPUT> inputs) {
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    }
+
+    static inline DialogDriver* current_ = nullptr;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    HWND seen_ = nullptr;
+    int ticksOnIt_ = 0;
+    std::vector<Text> boxes_;
+    std::vector<std::string> problems_;
+    UINT_PTR timer_;
+};
+
+// The File menu's export and import on the system's own dialogs and boxes: a path typed into the
+// save dialog without its extension gets .toml, the import's open dialog takes the exported file,
+// No to the question writes nothing, Yes brings the plug-in back to its exported bytes exactly.
+TEST_F(Win32KeyboardTest, SettingsTravelThroughTheSystemsDialogs) {
+    win32::WinDialogs systemDialogs;
+    window = std::make_unique<win32::Win32Form1>(systemDialogs);
+    const struct WindowFirst {
+        std::unique_ptr<win32::Win32Form1>& window;
+        ~WindowFirst() { window.reset(); }  // before the dialogs it holds on to
+    } windowFirst{window};
+    systemDialogs.setOwner(window->hwnd());
+    ShowWindow(window->hwnd(), SW_SHOW);
+    const Bytes original = writeImage(standardContent());
+    form().fileDropped(win32::chosenFile(wide(shownPath)));
+    SetForegroundWindow(window->hwnd());
+    pump();
+    const HWND w = window->hwnd();
+    HMENU file = GetSubMenu(GetMenu(w), 0);
+    const UINT exportId = GetMenuItemID(file, 0), importId = GetMenuItemID(file, 1);
+    const auto command = [&](UINT id, std::vector<DialogDriver::Step> steps) {
+        DialogDriver driver(std::move(steps));
+        SendMessageW(w, WM_COMMAND, id, 0);
+        pump();
+        EXPECT_EQ(driver.problems(), std::vector<std::string>{});
+        return driver.boxes();
+    };
+
+    const std::filesystem::path typed = dir.path() / std::filesystem::path(u"导出 设置");
+    const std::filesystem::path settingsFile = dir.path() / std::filesystem::path(u"导出 设置.toml");
+    const Text shownSettings = formText(settingsFile.wstring());
+    EXPECT_EQ(command(exportId, {DialogDriver::typedPath(typed.wstring()), DialogDriver::box(DialogDriver::keys({VK_RETURN}))}),
+              std::vector<Text>{Text(kSettingsExported) + u"\r" + shownSettings + u"\r\r共导出4个项目。"});
+    ASSERT_TRUE(std::filesystem::exists(settingsFile));
+    const Bytes exported = readWholeFile(settingsFile);
+    EXPECT_NE(exported.find("slot = 4"), Bytes::npos);
+    EXPECT_TRUE(fileHolds(pluginFile(), original));
+
+    // The plug-in changed behind the window: a suffix, the count, a name and a memo of the same
+    // two pages.
+    imagegen::ImageContent changedContent = standardContent();
+    changedContent.suffix = gbk(u"改过的 suffix");
+    changedContent.projectCount = 2;
+    changedContent.projects[2] = project(u"02 改过的名字", kLines2);
+    changedContent.projects[1] = project(kName1, {u"一", u"二", u"三", u"四", u"五"});
+    const Bytes changed = imagegen::makeImage(changedContent);
+    test::writeWholeFile(pluginFile(), changed);
+
+    const Text question = Text(kImportQuestionFrom) + u"\r" + shownSettings + u"\r\r" + Text(kImportQuestionInto) + u"\r" + shownPath;
+    {
+        SCOPED_TRACE("No to the question");
+        const std::vector<Text> boxes =
+            command(importId, {DialogDriver::typedPath(settingsFile.wstring()), DialogDriver::box(DialogDriver::keys({VK_TAB, VK_RETURN}))});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].substr(0, question.size()), question);
+        EXPECT_TRUE(fileHolds(pluginFile(), changed));
+    }
+    {
+        SCOPED_TRACE("Yes, the default, to the question");
+        const std::vector<Text> boxes =
+            command(importId, {DialogDriver::typedPath(settingsFile.wstring()), DialogDriver::box(DialogDriver::keys({VK_RETURN})),
+                               DialogDriver::box(DialogDriver::keys({VK_RETURN}))});
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].substr(0, question.size()), question);
+        EXPECT_EQ(boxes[1].substr(0, kImportDone.size()), kImportDone);
+        EXPECT_TRUE(fileHolds(pluginFile(), original));
+        EXPECT_EQ(text(ControlId::ntrusrtxt), shownField(kSuffix, 28));
+        EXPECT_EQ(text(ControlId::gameNumTxt), u"3");
+    }
+    EXPECT_TRUE(fileHolds(settingsFile, exported));  // read only
 }
 
 // The note under the memo is plain blue.
