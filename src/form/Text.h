@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "Utf8.h"
+
 namespace talvo::form {
 
 using Text = std::u16string;
@@ -13,9 +15,8 @@ using TextView = std::u16string_view;
 // A number in decimal, as the boxes show it.
 Text decimal(long long value);
 
-// UTF-8 (the texts of failures from the plug-in file and the system) as text, and back. Malformed
-// UTF-8 becomes U+FFFD; nothing throws.
-Text fromUtf8(std::string_view utf8);
-std::string toUtf8(TextView text);
+// UTF-8 (the texts of failures from the plug-in file and the system) as text, and back.
+using utf8::fromUtf8;
+using utf8::toUtf8;
 
 }  // namespace talvo::form
