@@ -277,7 +277,7 @@ void TForm1::listNumbutClick() {
         // A negative count would be stored as its low byte, far past the plug-in's 47 projects.
         if (parseWholeNumber(gameNumTxt.text()).value_or(0) < 0) return dialogs_.information(kNegativeCount);
         writes::menuTitle(plugin(), textBytes(titleTxt.text()));
-        writes::projectCount(plugin(), [this] { return toWholeNumber(gameNumTxt.text()); });
+        plugin().writeProjectCount([this] { return toWholeNumber(gameNumTxt.text()); });
         dialogs_.information(kWriteDone);
     });
 }
@@ -298,8 +298,9 @@ void TForm1::xiangmuButClick() {
         if (isBlank(name)) return dialogs_.information(kNameMustNotBeBlank);
         if (refusesIndexOutsideSlots()) return;
         PendingLines names(xiangmuTxt);
-        writes::projectName(plugin(), [this] { return toWholeNumber(djhtxt.text()); }, name,
-                            [this] { return toWholeNumber(gameNumTxt.text()); }, projectList(names));
+        plugin().writeProjectNameAndRereadNames([this] { return toWholeNumber(djhtxt.text()); }, name,
+                                                [this] { return toWholeNumber(gameNumTxt.text()); },
+                                                projectList(names));
         names.show();
         dialogs_.information(kWriteDone);
     });
@@ -432,14 +433,14 @@ void TForm1::importSettings(const settings::Settings& s, std::vector<Text>& writ
         done();
     }
     if (s.count) {
-        writes::projectCount(plugin(), [n = *s.count] { return n; });
+        plugin().writeProjectCount([n = *s.count] { return n; });
         done();
     }
     for (const settings::ProjectSettings& project : s.projects) {
         const NumberSource slot = [p = project.slot] { return p; };
         if (project.name) {
             // No names are read back: the plug-in is shown again once the import ends.
-            writes::projectName(plugin(), slot, *project.name, [] { return 0; }, NameSink{});
+            plugin().writeProjectNameAndRereadNames(slot, *project.name, [] { return 0; }, NameSink{});
             done();
         }
         if (project.memo) {

@@ -14,13 +14,6 @@ void menuTitle(const PluginFile& plugin, const Bytes& text) {
     if (!text.empty()) plugin.writeMenuTitle(text);
 }
 
-void projectCount(const PluginFile& plugin, const NumberSource& count) { plugin.writeProjectCount(count); }
-
-void projectName(const PluginFile& plugin, const NumberSource& index, const Bytes& name, const NumberSource& count,
-                 const NameSink& names) {
-    plugin.writeProjectNameAndRereadNames(index, name, count, names);
-}
-
 void projectMemo(const PluginFile& plugin, const NumberSource& index, const std::vector<Bytes>& lines) {
     plugin.writeMemo(index, packMemo(lines));
 }

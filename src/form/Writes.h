@@ -1,6 +1,8 @@
 #pragma once
-// The writes behind the write buttons, as the buttons and the import of settings both make them,
-// so that an import puts into the plug-in exactly the bytes the buttons would for the same texts.
+// The writes behind the write buttons that do more than one plug-in operation, as the buttons and
+// the import of settings both make them, so that an import puts into the plug-in exactly the bytes
+// the buttons would for the same texts. (The count and a name are single operations of PluginFile,
+// called directly.)
 // Texts are code page 936 bytes; refusals (a blank name, an index outside the slots) are the
 // callers'.
 
@@ -18,12 +20,6 @@ bool menuSuffix(const PluginFile& plugin, const Bytes& text);
 
 // The menu title, the same way, before the count.
 void menuTitle(const PluginFile& plugin, const Bytes& text);
-
-void projectCount(const PluginFile& plugin, const NumberSource& count);
-
-// Project p's name; then the names of projects 1..n are read back into `names`.
-void projectName(const PluginFile& plugin, const NumberSource& index, const Bytes& name, const NumberSource& count,
-                 const NameSink& names);
 
 // Project p's memo, squared off to whole pages: its page count, then its pages.
 void projectMemo(const PluginFile& plugin, const NumberSource& index, const std::vector<Bytes>& lines);
