@@ -28,7 +28,7 @@ enum ControlFlag : unsigned {
     kReadOnly = 1u << 0,
     kMenuColour = 1u << 1,   // the menu's background colour instead of a box's
     kCentred = 1u << 2,
-    kBlue = 1u << 3,         // a caption in the link colour
+    kBlue = 1u << 3,         // a caption in kBlueCaption
     kFlatBorder = 1u << 4,
     kScrollBar = 1u << 5,    // a vertical scroll bar
     kNoTabStop = 1u << 6,
@@ -59,6 +59,12 @@ inline constexpr int kNameBoxBytes = 38;
 inline constexpr int kNumberBoxBytes = 2;
 
 inline constexpr Rect kClientArea{0, 0, 689, 700};
+
+// The colour of a kBlue caption: plain blue, not a theme's link colour, which may be anything.
+struct Rgb {
+    int red, green, blue;
+};
+inline constexpr Rgb kBlueCaption{0, 0, 255};
 inline constexpr int kWindowFontPixels = 11;
 
 // The table's own names, kept out of the rest of the form's namespace.

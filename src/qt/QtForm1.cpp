@@ -155,10 +155,10 @@ QWidget* createControl(const form::ControlSpec& spec, QWidget* parent) {
         auto* label = new QLabel(caption, parent);
         label->setAlignment(((spec.flags & form::kCentred) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         if (spec.flags & form::kBlue) {
-            // Plain blue, not the desktop's link colour, which a theme may make anything.
             QPalette palette = label->palette();
+            const QColor blue(form::kBlueCaption.red, form::kBlueCaption.green, form::kBlueCaption.blue);
             for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-                palette.setColor(group, QPalette::WindowText, QColor(0, 0, 255));
+                palette.setColor(group, QPalette::WindowText, blue);
             label->setPalette(palette);
             label->setForegroundRole(QPalette::WindowText);
         }

@@ -433,7 +433,7 @@ LRESULT Win32Form1::onControlColour(HDC dc, HWND hwnd, UINT message) {
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_MENU));
     }
     if (flags & form::kBlue) {
-        SetTextColor(dc, RGB(0, 0, 255));
+        SetTextColor(dc, RGB(form::kBlueCaption.red, form::kBlueCaption.green, form::kBlueCaption.blue));
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
