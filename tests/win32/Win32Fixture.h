@@ -21,6 +21,20 @@ using win32::formText;
 using win32::wide;
 using win32::windowText;
 
+// Each character as a key press and release of its own (KEYEVENTF_UNICODE), for SendInput.
+inline std::vector<INPUT> characterInputs(TextView chars) {
+    std::vector<INPUT> inputs;
+    for (const char16_t c : chars)
+        for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = c;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            inputs.push_back(input);
+        }
+    return inputs;
+}
+
 class Win32Test : public ::testing::Test {
 protected:
     Win32Test() { ShowWindow(window->hwnd(), SW_SHOWNOACTIVATE); }
@@ -71,15 +85,7 @@ protected:
     }
     // Characters typed on the keyboard (SendInput of each character), the message loop run.
     void typeKeys(TextView chars) {
-        std::vector<INPUT> inputs;
-        for (const char16_t c : chars)
-            for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
-                INPUT input{};
-                input.type = INPUT_KEYBOARD;
-                input.ki.wScan = c;
-                input.ki.dwFlags = KEYEVENTF_UNICODE | up;
-                inputs.push_back(input);
-            }
+        std::vector<INPUT> inputs = characterInputs(chars);
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
         pump();
     }

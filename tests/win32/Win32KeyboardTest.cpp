@@ -404,14 +404,8 @@ public:
         inputs.insert(inputs.end(), selectAll.begin(), selectAll.end());
         inputs.push_back(keyInput(VK_DELETE, 0));
         inputs.push_back(keyInput(VK_DELETE, KEYEVENTF_KEYUP));
-        for (const wchar_t c : path)
-            for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
-                INPUT input{};
-                input.type = INPUT_KEYBOARD;
-                input.ki.wScan = c;
-                input.ki.dwFlags = KEYEVENTF_UNICODE | up;
-                inputs.push_back(input);
-            }
+        const std::vector<INPUT> typed = characterInputs(std::u16string(path.begin(), path.end()));
+        inputs.insert(inputs.end(), typed.begin(), typed.end());
         inputs.push_back(keyInput(VK_RETURN, 0));
         inputs.push_back(keyInput(VK_RETURN, KEYEVENTF_KEYUP));
         return {Kind::fileDialog, inputs};
