@@ -1,8 +1,9 @@
 #pragma once
-// toml++ as this library uses it, the same in every file that includes it: header-only, so that
-// only what is called gets compiled in (its reading from streams and files, and its formatters,
-// would bring C++ streams and locales into the program for nothing: the settings text is written
-// by Settings.cpp itself).
+// toml++ as this library uses it, the same in every file that includes it. C++ streams and
+// locales stay out of the program (in the static Windows exe they were half of it): toml++ is
+// header-only, so that only what is called gets compiled in, not its reading from streams and
+// files; without its formatters (the settings text is written by Settings.cpp itself); and with
+// floats read by std::from_chars, which toml++ leaves to a stringstream for GCC and clang.
 //
 // toml++ 3.3.0's parser states some of its expectations about the text as assertions that a
 // release build compiled by clang turns into assumptions (__builtin_assume): on text that breaks
