@@ -1,16 +1,14 @@
 #include "Settings.h"
 
-#include <toml++/toml.h>
-
 #include <algorithm>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "Cp936.h"
 #include "FieldCoding.h"
 #include "PluginError.h"
 #include "PluginLayout.h"
+#include "Toml.h"
 #include "Utf8.h"
 
 namespace talvo::settings {
@@ -92,13 +90,8 @@ std::string backFromTheHole(std::string_view text) {
 
 // ---- Writing ----
 
-// A TOML basic string, quoted and escaped by toml++.
-std::string quoted(const Bytes& text) {
-    std::ostringstream out;
-    out << toml::toml_formatter{toml::value<std::string>{toUtf8(cp936::decode(text))},
-                                toml::format_flags::allow_unicode_strings};
-    return out.str();
-}
+// A field's text, decoded as the window shows it.
+std::string quoted(const Bytes& text) { return tomlString(toUtf8(cp936::decode(text))); }
 
 // ---- Reading ----
 
@@ -272,7 +265,32 @@ Settings readPlugin(const PluginFile& plugin) {
     return settings;
 }
 
-std::string toToml(const Settings& settings) {
+std::string tomlString(std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const char c : utf8) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (const auto b = static_cast<unsigned char>(c); b < 0x20 || b == 0x7F) {
+                    out += "\\u00";
+                    out += kHex[b >> 4];
+                    out += kHex[b & 0xF];
+                } else {
+                    out += c;  // every other character as it is, a multi-byte one byte by byte
+                }
+        }
+    }
+    return out + '"';
+}
+
+std::string toToml(const Settings& settings, LineEnd lineEnd) {
     std::string out = "# Talvo ConfigTool settings\n";
     if (settings.suffix || settings.title || settings.count) {
         out += "[menu]\n";
@@ -292,7 +310,15 @@ std::string toToml(const Settings& settings) {
         for (const Bytes& line : *project.memo) out += "  " + quoted(line) + ",\n";
         out += "]\n";
     }
-    return out;
+    if (lineEnd == LineEnd::Lf) return out;
+    // No line break lies inside a string (tomlString escapes them), so every one ends a line.
+    std::string crlf;
+    crlf.reserve(out.size() + static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')));
+    for (const char c : out) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
 }
 
 Settings parseToml(std::string_view text) {
@@ -325,8 +351,13 @@ Settings parseToml(std::string_view text) {
             fail(Problem::Kind::UnknownKey, Place{lineOf(value), 0, std::string(key.str())}, 0, backFromTheHole(key.str()));
         }
     }
-    std::sort(settings.projects.begin(), settings.projects.end(),
-              [](const ProjectSettings& a, const ProjectSettings& b) { return a.slot < b.slot; });
+    // In slot order. Not by std::sort: its copy for these large elements alone took 40 kB of the
+    // Windows program, and there are at most 47 of them, each slot once.
+    std::vector<ProjectSettings> ordered;
+    for (int p = 1; p <= kProjectSlots; ++p)
+        for (ProjectSettings& project : settings.projects)
+            if (project.slot == p) ordered.push_back(std::move(project));
+    settings.projects = std::move(ordered);
     return settings;
 }
 

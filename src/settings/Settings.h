@@ -88,8 +88,21 @@ private:
 // of its pages, at most 99 pages). Reads the file only.
 Settings readPlugin(const PluginFile& plugin);
 
+// How the lines of a written settings file end: CR LF on Windows, whose Notepad before Windows 10
+// 1809 shows a file of bare line feeds as one long line; a line feed elsewhere. Reading takes both.
+enum class LineEnd { Lf, CrLf };
+#ifdef _WIN32
+inline constexpr LineEnd kNativeLineEnd = LineEnd::CrLf;
+#else
+inline constexpr LineEnd kNativeLineEnd = LineEnd::Lf;
+#endif
+
 // The settings as the file's text.
-std::string toToml(const Settings& settings);
+std::string toToml(const Settings& settings, LineEnd lineEnd = kNativeLineEnd);
+
+// UTF-8 text as a TOML basic string: in double quotes, with quotes, backslashes and control
+// characters (U+0000..U+001F, U+007F) escaped, and every other character as it is.
+std::string tomlString(std::string_view utf8);
 
 // Checks the whole text and returns its settings; throws SettingsError at the first problem,
 // before anything is written anywhere.

@@ -7,13 +7,17 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Cp936.h"
 #include "PluginError.h"
 #include "PluginImage.h"
+#include "PluginLayout.h"
 #include "PluginTestSupport.h"
 #include "Settings.h"
+#include "Toml.h"
+#include "Utf8.h"
 
 namespace talvo::settings {
 namespace {
@@ -51,12 +55,60 @@ Settings richSettings() {
     return s;
 }
 
+// Every byte and every pair of bytes of code page 936, as memo lines of whole pairs: its
+// characters, its private-use characters and the signs for bytes that are not valid alone
+// (control bytes, lone lead bytes, 0xFF, unmapped pairs).
+Settings everyByte() {
+    std::vector<Bytes> lines;
+    for (int b = 1; b <= 0xFF; ++b) lines.push_back(Bytes(1, static_cast<char>(b)));
+    Bytes line;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            line += static_cast<char>(lead);
+            line += static_cast<char>(trail);
+            if (line.size() == 40) lines.push_back(std::exchange(line, Bytes()));
+        }
+    }
+    lines.push_back(line);
+    Settings s;
+    const auto perMemo = static_cast<std::size_t>(kMaxMemoLines);
+    for (std::size_t from = 0; from < lines.size(); from += perMemo) {
+        const auto first = lines.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto last = lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), from + perMemo));
+        s.projects.push_back({static_cast<int>(from / perMemo) + 1, {}, std::vector<Bytes>(first, last)});
+    }
+    return s;
+}
+
 TEST(SettingsText, CarriesEverySettingThroughTheText) {
     const Settings s = richSettings();
     EXPECT_EQ(parseToml(toToml(s)), s);
     Settings menuOnly;
     menuOnly.title = gbk(u"金手指热键列表");
     EXPECT_EQ(parseToml(toToml(menuOnly)), menuOnly);
+    const Settings all = everyByte();
+    EXPECT_EQ(parseToml(toToml(all)), all);
+}
+
+// The writer's quoting, read back by the parser itself: control characters, quotes and
+// backslashes in every neighbourhood, and every text code page 936's bytes can show.
+TEST(SettingsText, QuotesEveryTextAsTheParserReadsIt) {
+    std::vector<std::string> texts = {"",       R"(\)",   R"(\\)",   R"(")",   R"(""")", "'",     "'''",
+                                      R"(\")",  R"(\u0041)", R"(\n)", R"(a"b\c)", "#",   "x = 1", "end\\"};
+    std::string controls(1, '\0');
+    for (char c = 1; c < 0x20; ++c) controls += c;
+    controls += '\x7F';
+    texts.push_back(controls);
+    for (const char c : controls) texts.push_back(std::string{'a', c, '\\', c, '"'});
+    for (const ProjectSettings& project : everyByte().projects)
+        for (const Bytes& line : *project.memo) texts.push_back(utf8::toUtf8(cp936::decode(line)));
+    for (const std::string& text : texts) {
+        const std::string quoted = tomlString(text);
+        SCOPED_TRACE(quoted);
+        EXPECT_EQ(quoted.find_first_of("\r\n"), std::string::npos);  // one line of the file
+        const toml::table read = toml::parse("s = " + quoted + "\n");
+        EXPECT_EQ(read["s"].value<std::string>(), text);
+    }
 }
 
 TEST(SettingsText, HasTheFilesShape) {
@@ -66,7 +118,7 @@ TEST(SettingsText, HasTheFilesShape) {
     s.count = 3;
     s.projects.push_back({1, gbk(u"01 怪物猎人"), std::vector<Bytes>{gbk(u"01 Max MP = Select + →"), ""}});
     s.projects.push_back({5, {}, std::vector<Bytes>{}});
-    EXPECT_EQ(toToml(s), "# Talvo ConfigTool settings\n"
+    const std::string lf = "# Talvo ConfigTool settings\n"
                          "[menu]\n"
                          "suffix = \"Cheat HotKey List\"\n"
                          "title = \"金手指热键列表\"\n"
@@ -82,7 +134,11 @@ TEST(SettingsText, HasTheFilesShape) {
                          "\n"
                          "[[project]]\n"
                          "slot = 5\n"
-                         "memo = []\n");
+                         "memo = []\n";
+    EXPECT_EQ(toToml(s, LineEnd::Lf), lf);
+    std::string crlf;
+    for (const char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(toToml(s, LineEnd::CrLf), crlf);
 }
 
 TEST(SettingsText, TakesWhatAUserMayWrite) {
@@ -101,6 +157,7 @@ TEST(SettingsText, TakesWhatAUserMayWrite) {
     const std::vector<Case> cases = {
         {"only a memo, as a multi-line string", "[[project]]\nslot = 9\nmemo = \"\"\"\na\n\nc\n\"\"\"\n", memoOnly},
         {"a multi-line string with CR LF", "[[project]]\r\nslot = 9\r\nmemo = \"a\\r\\n\\r\\nc\"\r\n", memoOnly},
+        {"a multi-line string in a CR LF file", "[[project]]\r\nslot = 9\r\nmemo = \"\"\"\r\na\r\n\r\nc\r\n\"\"\"\r\n", memoOnly},
         {"slots in any order", "[[project]]\nslot = 7\nname = \"seven\"\n[[project]]\nslot = 2\nname = \"two\"\n", sorted},
         {"only the menu", "[menu]\ncount = 0\n", menuOnly},
         {"nothing", "# empty\n", Settings{}},
@@ -277,6 +334,32 @@ TEST(SettingsFile, IsWrittenWholeAndReadBack) {
     EXPECT_EQ(readTextFile(path), text);
     // The leftover is passed by, not taken, and no temporary file of this run stays.
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"s.toml", "s.toml.tmp"}));
+}
+
+// Export then import, byte for byte, with either line end: the file holds exactly the text, the
+// text reads back as the settings, and they make the same text again. This build writes its
+// platform's line ends: CR LF on Windows, LF elsewhere.
+TEST(SettingsFile, ExportThenImportIsByteForByteWithEitherLineEnd) {
+    ScratchDir dir;
+    const std::string path = dir.file("s.toml");
+    for (const LineEnd lineEnd : {LineEnd::Lf, LineEnd::CrLf}) {
+        SCOPED_TRACE(lineEnd == LineEnd::Lf ? "LF" : "CR LF");
+        for (const Settings& s : {richSettings(), everyByte()}) {
+            const std::string text = toToml(s, lineEnd);
+            writeTextFile(path, text);
+            EXPECT_EQ(readWholeFile(path), text);
+            const std::string read = readTextFile(path);
+            EXPECT_EQ(parseToml(read), s);
+            EXPECT_EQ(toToml(parseToml(read), lineEnd), text);
+            const auto lines = std::count(text.begin(), text.end(), '\n');
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), lineEnd == LineEnd::CrLf ? lines : 0);
+        }
+    }
+#ifdef _WIN32
+    EXPECT_EQ(toToml(richSettings()), toToml(richSettings(), LineEnd::CrLf));
+#else
+    EXPECT_EQ(toToml(richSettings()), toToml(richSettings(), LineEnd::Lf));
+#endif
 }
 
 TEST(SettingsFile, FailingWriteLeavesTheOldFileAndNoTemporary) {
