@@ -597,11 +597,18 @@ protected:
         return image;
     }
     // The texts of the boxes that `input` brings up, each closed with Enter once it is shown; the
-    // memo's line count while each was up is noted in linesWhileShown.
+    // memo's line count while each was up is noted in linesWhileShown, and whether the clipboard
+    // was free then (no paste still holding it open) in clipboardFreeWhileShown.
     std::vector<Text> boxesAfter(const char* what, std::size_t expected, const std::function<void()>& input) {
         std::vector<DialogDriver::Step> steps(expected, DialogDriver::box(DialogDriver::keys({VK_RETURN})));
         linesWhileShown.clear();
-        DialogDriver driver(std::move(steps), [this] { linesWhileShown.push_back(form().NRtxt.lineCount()); });
+        clipboardFreeWhileShown.clear();
+        DialogDriver driver(std::move(steps), [this] {
+            linesWhileShown.push_back(form().NRtxt.lineCount());
+            const bool free = OpenClipboard(nullptr);
+            if (free) CloseClipboard();
+            clipboardFreeWhileShown.push_back(free);
+        });
         {
             Watchdog watchdog(30, what);
             input();
@@ -618,6 +625,7 @@ protected:
 
     win32::WinDialogs boxes;
     std::vector<int> linesWhileShown;
+    std::vector<bool> clipboardFreeWhileShown;
 };
 
 // Enter at the end of a loaded memo of 396 lines: one box, shown once the empty line is taken away
@@ -672,6 +680,7 @@ TEST_F(Win32MemoLimitTest, A400LinePasteIsToldOncePerLineTooMany) {
     EXPECT_EQ(boxesAfter("Ctrl+V of 400 lines", 4, [this] { pressKeys({'V'}, {VK_CONTROL}); }),
               std::vector<Text>(4, Text(kAtMost396Lines)));
     EXPECT_EQ(linesWhileShown, std::vector<int>(4, 396));
+    EXPECT_EQ(clipboardFreeWhileShown, std::vector<bool>(4, true));
     EXPECT_EQ(form().NRtxt.lineCount(), 396);
     EXPECT_EQ(GetFocus(), hwnd(ControlId::NRtxt));
     // Backspace takes the empty line back to the end of line 396, where the x goes.
