@@ -75,6 +75,8 @@ public:
     // The EDIT announced a change (EN_CHANGE). A change of the user's is put back as the byte
     // rule keeps it; true when the text then differs from the one the form last knew.
     bool acceptUserChange();
+    // In a text set from code, or the byte rule's correction of the user's input.
+    bool settingFromCode() const { return settingFromCode_; }
     HWND hwnd() const { return hwnd_; }
     // The messages of its EDIT, from the subclass procedure.
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -104,6 +106,8 @@ public:
 
     // The EDIT announced a change (EN_CHANGE): a user's edit is reported with the lines it touched.
     void changed();
+    // In an edit from code: the form's own, or its amendment to the user's edit.
+    bool editingFromCode() const { return editingFromCode_; }
     HWND hwnd() const { return hwnd_; }
     // The messages of its EDIT, from the subclass procedure.
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);

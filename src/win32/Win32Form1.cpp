@@ -21,7 +21,11 @@
 //   active again (after a message box, the open dialog, another program), the first control of
 //   the tab order at first.
 // - Access keys need Alt, as in the Qt window: the dialog manager's plain-letter ones are not used.
-// - One thread; MessageBoxW is modal to the window.
+// - One thread; MessageBoxW is modal to the window. The form's handling of a change the user made
+//   runs inside the EDIT's notification of it and shows no box there: its boxes wait until it is
+//   done (DeferredBoxes.h). A change announced while another is still being handled (from a
+//   message loop run meanwhile) is handled after it, so that the form's rules never run inside
+//   themselves.
 // - Alt and a letter that buttons share is handed to the form, which clicks the first enabled
 //   button that has it.
 
@@ -35,6 +39,7 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TalvoConfigToolForm1";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which Enter and Esc send
+constexpr UINT kShowQueuedBoxes = WM_APP + 1;
 
 enum MenuCommand : UINT { kPlainEntryCommand = 40001, kExitCommand, kAboutCommand, kExportCommand, kImportCommand };
 
@@ -95,7 +100,8 @@ private:
     UINT command_;
 };
 
-Win32Form1::Win32Form1(form::Dialogs& dialogs, FileApi& fileApi) : dialogs_(dialogs) {
+Win32Form1::Win32Form1(form::Dialogs& dialogs, FileApi& fileApi)
+    : boxes_(dialogs, [this] { PostMessageW(hwnd_, kShowQueuedBoxes, 0, 0); }) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&common);
@@ -129,7 +135,7 @@ Win32Form1::Win32Form1(form::Dialogs& dialogs, FileApi& fileApi) : dialogs_(dial
                         plain(ControlId::xiangmuBut), *xianshi_, *memos_.at(ControlId::NRtxt),
                         plain(ControlId::memoBut), plain(ControlId::memoCleanBut), *exportItem_, *importItem_,
                         [this] { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }},
-        dialogs_, fileApi);
+        boxes_, fileApi);
 }
 
 Win32Form1::~Win32Form1() {
@@ -346,6 +352,9 @@ LRESULT Win32Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         onCommand(wParam, lParam);
         return 0;
+    case kShowQueuedBoxes:
+        boxes_.showQueued();
+        return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
         return onControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), message);
@@ -409,12 +418,33 @@ void Win32Form1::onCommand(WPARAM wParam, LPARAM lParam) {
         if (spec.kind == ControlKind::Button) form_->clicked(id);
         return;
     case EN_CHANGE:
-        if (const auto box = lineBoxes_.find(id); box != lineBoxes_.end()) {
-            if (box->second->acceptUserChange()) form_->userTyped(id);
-        } else if (const auto memo = memos_.find(id); memo != memos_.end()) {
-            memo->second->changed();
-        }
+        return onEditChange(id, wParam, lParam);
+    }
+}
+
+// A box's change notification (EN_CHANGE): a change of the user's is handed to the form, once at a
+// time, with its boxes waiting until it is handled; one from code is the form's own and ignored.
+void Win32Form1::onEditChange(ControlId id, WPARAM wParam, LPARAM lParam) {
+    const auto box = lineBoxes_.find(id);
+    const auto memo = memos_.find(id);
+    if (box != lineBoxes_.end() ? box->second->settingFromCode()
+                                : memo == memos_.end() || memo->second->editingFromCode())
         return;
+    if (handlingChange_) {
+        // The views compare with the text they last knew, so the change is still there then.
+        PostMessageW(hwnd_, WM_COMMAND, wParam, lParam);
+        return;
+    }
+    handlingChange_ = true;
+    struct Handled {
+        bool& flag;
+        ~Handled() { flag = false; }
+    } handled{handlingChange_};
+    DeferredBoxes::Deferring deferring(boxes_);
+    if (box != lineBoxes_.end()) {
+        if (box->second->acceptUserChange()) form_->userTyped(id);
+    } else {
+        memo->second->changed();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "DeferredBoxes.h"
 #include "Dialogs.h"
 #include "Fit.h"
 #include "FileApi.h"
@@ -26,7 +27,8 @@ class MenuItemView;
 
 class Win32Form1 {
 public:
-    // Creates the window, hidden; the boxes and dialog are `dialogs`.
+    // Creates the window, hidden; the boxes and dialogs are `dialogs`, a box asked for after a
+    // change of the user's shown once the change is handled (DeferredBoxes.h).
     explicit Win32Form1(form::Dialogs& dialogs, FileApi& fileApi = systemFileApi());
     ~Win32Form1();
     Win32Form1(const Win32Form1&) = delete;
@@ -68,13 +70,15 @@ private:
     void setStatusPanels(UINT dpi);
     std::optional<form::ControlId> controlOf(HWND hwnd) const;
     void onCommand(WPARAM wParam, LPARAM lParam);
+    void onEditChange(form::ControlId id, WPARAM wParam, LPARAM lParam);
     LRESULT onControlColour(HDC dc, HWND control, UINT message);
     void onDropFiles(HDROP drop);
     void restoreFocus();
     void onDpiChanged(UINT dpi, const RECT& suggested);
 
-    form::Dialogs& dialogs_;
+    DeferredBoxes boxes_;  // the form's, over the boxes and dialogs the window was given
     HWND hwnd_ = nullptr;
+    bool handlingChange_ = false;  // in the form's handling of a change the user made to a box
     bool quitOnClose_ = false;
     HWND focused_ = nullptr;  // the control with the focus when the window was last deactivated
     UINT dpi_ = kBaseDpi;              // the layout's, which can be below the monitor's

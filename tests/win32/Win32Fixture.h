@@ -97,9 +97,11 @@ protected:
     }
 
     void select(ControlId id, int from, int to) { SendMessageW(hwnd(id), EM_SETSEL, from, to); }
-    // Typed characters, as the keyboard's messages bring them to the box with the focus.
+    // Typed characters, as the keyboard's messages bring them to the box with the focus, and the
+    // message loop run (which shows the boxes they bring).
     void typeChars(ControlId id, TextView chars) {
         for (const char16_t c : chars) SendMessageW(hwnd(id), WM_CHAR, c, 1);
+        pump();
     }
     // Selects the box's whole text and types over it.
     void retype(ControlId id, TextView chars) {
@@ -109,6 +111,7 @@ protected:
     void paste(ControlId id, TextView clip) {
         putOnClipboard(clip);
         SendMessageW(hwnd(id), WM_PASTE, 0, 0);
+        pump();
     }
     static void putOnClipboard(TextView clip) {
         const std::wstring text = wide(clip);

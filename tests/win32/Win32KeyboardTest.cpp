@@ -5,6 +5,7 @@
 // File menu's settings entries work on the system's own save and open dialogs and boxes.
 #include "Win32Fixture.h"
 
+#include <cstdio>
 #include <functional>
 
 #include "WinDialogs.h"
@@ -367,7 +368,9 @@ public:
         std::vector<INPUT> keys;
     };
 
-    explicit DialogDriver(std::vector<Step> steps) : steps_(std::move(steps)) {
+    // `onBox` runs as each box is answered, while it is up.
+    explicit DialogDriver(std::vector<Step> steps, std::function<void()> onBox = {})
+        : steps_(std::move(steps)), onBox_(std::move(onBox)) {
         current_ = this;
         timer_ = SetTimer(nullptr, 0, 250, &DialogDriver::tick);
     }
@@ -445,7 +448,10 @@ private:
             return;
         }
         const Kind kind = formText(windowText(active)) == form::kApplicationTitle ? Kind::box : Kind::fileDialog;
-        if (kind == Kind::box) boxes_.push_back(formText(windowText(GetDlgItem(active, 0xFFFF))));
+        if (kind == Kind::box) {
+            boxes_.push_back(formText(windowText(GetDlgItem(active, 0xFFFF))));
+            if (onBox_) onBox_();
+        }
         if (next_ >= steps_.size() || steps_[next_].kind != kind) {
             problems_.push_back(std::string("an unexpected ") + (kind == Kind::box ? "box" : "file dialog") +
                                 " at step " + std::to_string(next_ + 1));
@@ -460,6 +466,7 @@ private:
 
     static inline DialogDriver* current_ = nullptr;
     std::vector<Step> steps_;
+    std::function<void()> onBox_;
     std::size_t next_ = 0;
     HWND seen_ = nullptr;
     int ticksOnIt_ = 0;
@@ -537,6 +544,159 @@ TEST_F(Win32KeyboardTest, SettingsTravelThroughTheSystemsDialogs) {
         EXPECT_EQ(text(ControlId::gameNumTxt), u"3");
     }
     EXPECT_TRUE(fileHolds(settingsFile, exported));  // read only
+}
+
+// Ends the test program with a message when the window stops answering for `seconds`: a message
+// loop that hangs would otherwise wait for the test's time-out and say nothing.
+class Watchdog {
+public:
+    Watchdog(DWORD seconds, const char* what)
+        : what_(what), limit_(seconds * 1000), done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          thread_(CreateThread(nullptr, 0, &Watchdog::watch, this, 0, nullptr)) {}
+    ~Watchdog() {
+        SetEvent(done_);
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        CloseHandle(done_);
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    static DWORD WINAPI watch(void* self) {
+        const auto* w = static_cast<Watchdog*>(self);
+        if (WaitForSingleObject(w->done_, w->limit_) == WAIT_TIMEOUT) {
+            std::fprintf(stderr, "The window stopped answering: %s\n", w->what_);
+            std::fflush(stderr);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
+        return 0;
+    }
+
+    const char* what_;
+    DWORD limit_;
+    HANDLE done_;
+    HANDLE thread_;
+};
+
+// The memo's 396-line limit on the real message boxes, reached by the keyboard as a user reaches
+// it, through the program's own message loop.
+class Win32MemoLimitTest : public Win32KeyboardTest {
+protected:
+    Win32MemoLimitTest() {
+        window = std::make_unique<win32::Win32Form1>(boxes);
+        boxes.setOwner(window->hwnd());
+        ShowWindow(window->hwnd(), SW_SHOW);
+    }
+    ~Win32MemoLimitTest() override { window.reset(); }  // before the boxes it holds on to
+
+    // The plug-in chosen by dropping it, as the open dialog would choose it.
+    Bytes dropImage(const imagegen::ImageContent& content) {
+        const Bytes image = writeImage(content);
+        form().fileDropped(win32::chosenFile(wide(shownPath)));
+        return image;
+    }
+    // The texts of the boxes that `input` brings up, each closed with Enter once it is shown; the
+    // memo's line count while each was up is noted in linesWhileShown, and whether the clipboard
+    // was free then (no paste still holding it open) in clipboardFreeWhileShown.
+    std::vector<Text> boxesAfter(const char* what, std::size_t expected, const std::function<void()>& input) {
+        std::vector<DialogDriver::Step> steps(expected, DialogDriver::box(DialogDriver::keys({VK_RETURN})));
+        linesWhileShown.clear();
+        clipboardFreeWhileShown.clear();
+        DialogDriver driver(std::move(steps), [this] {
+            linesWhileShown.push_back(form().NRtxt.lineCount());
+            const bool free = OpenClipboard(nullptr);
+            if (free) CloseClipboard();
+            clipboardFreeWhileShown.push_back(free);
+        });
+        {
+            Watchdog watchdog(30, what);
+            input();
+            pump();
+        }
+        EXPECT_EQ(driver.problems(), std::vector<std::string>{}) << what;
+        return driver.boxes();
+    }
+    // 写入此项目(M) pressed, and its box closed.
+    void writeMemo() {
+        EXPECT_EQ(boxesAfter("writing the memo", 1, [this] { click(ControlId::memoBut); }),
+                  std::vector<Text>{Text(kWriteDone)});
+    }
+
+    win32::WinDialogs boxes;
+    std::vector<int> linesWhileShown;
+    std::vector<bool> clipboardFreeWhileShown;
+};
+
+// Enter at the end of a loaded memo of 396 lines: one box, shown once the empty line is taken away
+// again (not from inside the memo's own handling of the key), closed with Enter; the keys go on
+// into the memo.
+TEST_F(Win32MemoLimitTest, EnterAtTheEndOfA396LineMemoIsToldOnce) {
+    imagegen::ImageContent content = standardContent();
+    std::vector<Text> lines;
+    for (int i = 1; i <= 396; ++i) lines.push_back(u"第" + decimal(i) + u"行 note");
+    content.projects[1] = project(kName1, lines);
+    Bytes expected = dropImage(content);
+    ASSERT_EQ(form().NRtxt.lineCount(), 396);
+    focusOn(ControlId::NRtxt);
+    const HWND memo = hwnd(ControlId::NRtxt);
+    const auto lastLineEnd = static_cast<int>(SendMessageW(memo, EM_LINEINDEX, 395, 0) +
+                                              SendMessageW(memo, EM_LINELENGTH, SendMessageW(memo, EM_LINEINDEX, 395, 0), 0));
+    select(ControlId::NRtxt, lastLineEnd, lastLineEnd);
+
+    EXPECT_EQ(boxesAfter("Enter after line 396", 1, [this] { pressKeys({VK_RETURN}); }),
+              std::vector<Text>{Text(kAtMost396Lines)});
+    EXPECT_EQ(linesWhileShown, std::vector<int>{396});
+    EXPECT_EQ(form().NRtxt.lineCount(), 396);
+    EXPECT_EQ(GetFocus(), memo);
+    EXPECT_EQ(text(ControlId::xianshi).find(u"总396行") != Text::npos, true) << toUtf8(text(ControlId::xianshi));
+    // The window answers: keys typed after the box reach the memo.
+    EXPECT_EQ(boxesAfter("typing after the box", 0, [this] {
+                  pressKeys({VK_HOME}, {VK_CONTROL});
+                  typeKeys(u"x");
+              }),
+              std::vector<Text>{});
+    lines[0] = u"x" + lines[0];
+    EXPECT_EQ(form().NRtxt.line(0), shownField(lines[0], 40));
+    EXPECT_EQ(form().NRtxt.lineCount(), 396);
+
+    writeMemo();
+    splice(expected, pageAt(1, 1), pageOf(lines, 1));
+    EXPECT_TRUE(fileHolds(pluginFile(), expected));
+}
+
+// 400 lines pasted with Ctrl+V into the emptied memo: one box for each line too many, as in the Qt
+// window, shown once the memo is back at 396 lines, each closed with Enter; the first 396 lines
+// stay (with the empty line after them) and the keys go on into the memo.
+TEST_F(Win32MemoLimitTest, A400LinePasteIsToldOncePerLineTooMany) {
+    Bytes expected = dropImage(standardContent());
+    click(ControlId::memoCleanBut);
+    focusOn(ControlId::NRtxt);
+    const std::vector<Text> pasted = numbered(u"粘贴 ", 400);
+    Text clip;
+    for (const Text& line : pasted) clip += (clip.empty() ? u"" : u"\r\n") + line;
+    putOnClipboard(clip);
+
+    EXPECT_EQ(boxesAfter("Ctrl+V of 400 lines", 4, [this] { pressKeys({'V'}, {VK_CONTROL}); }),
+              std::vector<Text>(4, Text(kAtMost396Lines)));
+    EXPECT_EQ(linesWhileShown, std::vector<int>(4, 396));
+    EXPECT_EQ(clipboardFreeWhileShown, std::vector<bool>(4, true));
+    EXPECT_EQ(form().NRtxt.lineCount(), 396);
+    EXPECT_EQ(GetFocus(), hwnd(ControlId::NRtxt));
+    // Backspace takes the empty line back to the end of line 396, where the x goes.
+    EXPECT_EQ(boxesAfter("typing after the boxes", 0, [this] {
+                  pressKeys({VK_BACK});
+                  typeKeys(u"x");
+              }),
+              std::vector<Text>{});
+    std::vector<Text> kept(pasted.begin(), pasted.begin() + 396);
+    kept.back() += u"x";
+    EXPECT_EQ(memoLines(ControlId::NRtxt), kept);
+
+    writeMemo();
+    splice(expected, slotAt(1), byte(99));
+    for (int b = 1; b <= 99; ++b) splice(expected, pageAt(1, b), pageOf(kept, b));
+    EXPECT_TRUE(fileHolds(pluginFile(), expected));
 }
 
 // The note under the memo is plain blue.
