@@ -577,7 +577,6 @@ const Talvo = (() => {
     if (!e.altKey || e.ctrlKey || e.metaKey || !letter) return;
     if (letter === 'F') { e.preventDefault(); openMenu(); return; }
     if (letter === 'A') { e.preventDefault(); call('talvo_menu', menuActions.aboutItem); return; }
-    if (letter === 'D' && downloadMode) { e.preventDefault(); if (!$('downloadPlugin').disabled) downloadPlugin(); return; }
     if (buttonLetters.has(letter)) { e.preventDefault(); call('talvo_accessKey', letter.charCodeAt(0)); }
   }
 
