@@ -145,12 +145,27 @@ const Talvo = (() => {
 
   // A single-line box: the user's edit passes the form's byte rule before it is taken.
   function lineBoxInput(id) {
+    const el = boxes.get(id).el;
+    lineBoxEdit(id, el.value, el.selectionEnd);
+  }
+  // A paste keeps its line breaks on the way to the rule, which takes the text up to the first
+  // (the browser's own paste into a one-line box would join the lines).
+  function lineBoxPaste(id, e) {
     const box = boxes.get(id);
     const el = box.el;
-    const proposed = el.value;
+    if (el.readOnly || !e.clipboardData) return;
+    e.preventDefault();
+    const pasted = e.clipboardData.getData('text/plain');
+    const [start, end] = [el.selectionStart, el.selectionEnd];
+    [box.selectionStart, box.selectionEnd] = [start, end];
+    lineBoxEdit(id, box.accepted.slice(0, start) + pasted + box.accepted.slice(end), start + pasted.length);
+  }
+  function lineBoxEdit(id, proposed, proposedCaret) {
+    const box = boxes.get(id);
+    const el = box.el;
     if (proposed === box.accepted) return;
     const caretOut = _malloc(4);
-    const block = Module._talvo_acceptInput(toHeap(box.accepted), toHeap(proposed), el.selectionEnd, box.maxBytes, caretOut);
+    const block = Module._talvo_acceptInput(toHeap(box.accepted), toHeap(proposed), proposedCaret, box.maxBytes, caretOut);
     const caret = HEAP32[caretOut >> 2];
     _free(caretOut);
     if (!block) {
@@ -160,7 +175,7 @@ const Talvo = (() => {
     }
     const text = fromHeap(block + 4, HEAP32[block >> 2]);
     _free(block);
-    if (text !== proposed) { el.value = text; el.setSelectionRange(caret, caret); }
+    if (text !== el.value) { el.value = text; el.setSelectionRange(caret, caret); }
     if (text === box.accepted) return;
     box.accepted = text;
     call('talvo_userTyped', id);
@@ -232,6 +247,7 @@ const Talvo = (() => {
       el.addEventListener('beforeinput', () => { box.selectionStart = el.selectionStart; box.selectionEnd = el.selectionEnd; });
       el.addEventListener('input', (e) => { if (!e.isComposing) lineBoxInput(id); });
       el.addEventListener('compositionend', () => lineBoxInput(id));
+      el.addEventListener('paste', (e) => lineBoxPaste(id, e));
       reportClicks(id, el);
     }
     if (kindName === 'Memo') {
