@@ -354,7 +354,9 @@ const Talvo = (() => {
 
   // ---- Files the user chose: paths the module opens them by ----
   const errnoIndex = { ENOENT: 0, EACCES: 1, ENOSPC: 2, EIO: 3, EEXIST: 4, EINVAL: 5, EBADF: 6, EMFILE: 7 };
-  const errno = (name) => Module._talvo_errno(errnoIndex[name]);
+  // Read once at start: a file call ends while the module waits for it.
+  const errnoCodes = {};
+  const errno = (name) => errnoCodes[name];
   // The browser's errors as the causes the desktop names.
   function errnoOf(error) {
     switch (error && error.name) {
@@ -610,6 +612,7 @@ const Talvo = (() => {
   function ready() {
     // The byte limits of the boxes the user types into (FormLayout.h), as the module reads them.
     for (const [id, box] of boxes) box.maxBytes = Module._talvo_maxBytes(id) || 0x7fffffff;
+    for (const name in errnoIndex) errnoCodes[name] = Module._talvo_errno(errnoIndex[name]);
     const top = $('top');
     top.dataset.mode = downloadMode ? 'download' : 'write';
     document.body.dataset.mode = top.dataset.mode;
@@ -628,6 +631,7 @@ const Talvo = (() => {
     document.addEventListener('mousedown', (e) => { if (fileList && !e.target.closest('.menu')) closeMenu(); });
     $('filebut').focus();  // at start the focus is on [..]
     document.body.dataset.ready = '1';
+    Talvo.readyAt = performance.now();  // since the page's navigation began
     markReady();
   }
 
