@@ -1,0 +1,145 @@
+// Debian's chromium driven by playwright-core, and the page's own ways in: its controls (element ids
+// are the control names of src/form/FormLayout.h), its boxes (modal <dialog> elements) and the
+// choice of a plug-in from origin-private files.
+import { chromium } from 'playwright-core';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { repoRoot } from './image.mjs';
+
+export const siteRoot = process.env.TALVO_WEB_SITE ?? join(repoRoot, 'build-web/site');
+export const chromiumPath = process.env.TALVO_CHROMIUM ?? '/usr/bin/chromium';
+
+// Root needs --no-sandbox; the rest keeps Chromium from calling home on a closed network, where
+// every attempt is a refused connection and a delay.
+export const chromiumArgs = [
+  '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--no-first-run', '--disable-quic', '--disable-default-apps',
+  '--disable-features=Translate,MediaRouter,OptimizationHints',
+];
+
+export function siteIsBuilt() {
+  return existsSync(join(siteRoot, 'index.html'));
+}
+
+export function launchBrowser({ headless = true } = {}) {
+  return chromium.launch({ executablePath: chromiumPath, headless, args: chromiumArgs });
+}
+
+// In place of the system's open dialog, which automation cannot answer: the next choice takes the
+// origin-private file named by window.talvoTestPick, and cancels when there is none. The page's
+// own code stays as it is; it sees the same kind of handle a real choice gives.
+const pickerOverride = () => {
+  const pick = async () => {
+    const name = window.talvoTestPick;
+    window.talvoTestPicks = (window.talvoTestPicks ?? 0) + 1;
+    if (!name) throw new DOMException('The user aborted a request.', 'AbortError');
+    const folder = await navigator.storage.getDirectory();
+    return [await folder.getFileHandle(name)];
+  };
+  window.showOpenFilePicker = pick;
+};
+
+// A page of a fresh browser context (so origin-private files and permissions start empty).
+export async function openPage(browser, origin, { query = '', overridePicker = true, onRequest } = {}) {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
+  const page = await context.newPage();
+  if (onRequest) page.on('request', onRequest);
+  if (overridePicker) await page.addInitScript(pickerOverride);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  page.pageErrors = errors;
+  await page.goto(`${origin}/index.html${query}`);
+  await waitInteractive(page);
+  return page;
+}
+
+// The window is ready once the form has filled the memo with its first lines.
+export async function waitInteractive(page) {
+  await page.waitForFunction(() => {
+    const memo = document.getElementById('NRtxt');
+    return memo && (memo.value ?? memo.textContent).includes('01 Max MP');
+  }, null, { timeout: 30000 });
+}
+
+// Writes bytes into an origin-private file of the page's origin.
+export async function putPrivateFile(page, name, bytes) {
+  await page.evaluate(async ({ name, data }) => {
+    const raw = atob(data);
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    const folder = await navigator.storage.getDirectory();
+    const writable = await (await folder.getFileHandle(name, { create: true })).createWritable();
+    await writable.write(bytes);
+    await writable.close();
+  }, { name, data: Buffer.from(bytes).toString('base64') });
+}
+
+export async function getPrivateFile(page, name) {
+  const data = await page.evaluate(async (name) => {
+    const folder = await navigator.storage.getDirectory();
+    const bytes = new Uint8Array(await (await (await folder.getFileHandle(name)).getFile()).arrayBuffer());
+    let raw = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) raw += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(raw);
+  }, name);
+  return Buffer.from(data, 'base64');
+}
+
+// The controls.
+export const box = (page, name) => page.locator(`#${name}`);
+export async function text(page, name) {
+  return page.evaluate((name) => {
+    const element = document.getElementById(name);
+    return 'value' in element && element.tagName !== 'BUTTON' ? element.value : element.textContent;
+  }, name);
+}
+export async function lines(page, name) {
+  const all = (await text(page, name)).replace(/\r\n?/g, '\n').split('\n');
+  if (all.length && all[all.length - 1] === '') all.pop();  // an empty last line is not a line
+  return all;
+}
+
+// The page's boxes: the open modal <dialog>, its caption, its message and its buttons.
+const openBox = 'dialog[open]';
+export async function boxShown(page) {
+  return (await page.locator(openBox).count()) > 0;
+}
+export async function readBox(page, timeout = 10000) {
+  const dialog = page.locator(openBox).first();
+  await dialog.waitFor({ state: 'visible', timeout });
+  return dialog.evaluate((d) => {
+    const buttons = [...d.querySelectorAll('button')].map((b) => b.textContent.trim());
+    const whole = d.innerText.trim();
+    return { whole, buttons };
+  });
+}
+// Waits for a box, checks its caption and message, answers it with `button` (the first one, OK,
+// when not named) and waits until it has closed. Returns its whole text.
+export async function answerBox(page, { button, timeout } = {}) {
+  const shown = await readBox(page, timeout);
+  const dialog = page.locator(openBox).first();
+  const target = button === undefined ? dialog.locator('button').first() : dialog.locator('button', { hasText: button });
+  await target.click();
+  await page.waitForFunction((n) => document.querySelectorAll('dialog[open]').length < n,
+    await page.locator(openBox).count());
+  return shown;
+}
+// Answers every box in turn until none comes within `quiet` ms; returns their texts.
+export async function drainBoxes(page, { quiet = 400 } = {}) {
+  const seen = [];
+  for (;;) {
+    try {
+      await page.locator(openBox).first().waitFor({ state: 'visible', timeout: quiet });
+    } catch {
+      return seen;
+    }
+    seen.push((await answerBox(page)).whole);
+  }
+}
+
+// Chooses an origin-private file through [..], as a user would: the click opens the "dialog".
+export async function choosePrivate(page, name) {
+  await page.evaluate((name) => { window.talvoTestPick = name; }, name);
+  await box(page, 'filebut').click();
+  await page.waitForFunction((name) => document.getElementById('filetxt').value.includes(name), name);
+}
