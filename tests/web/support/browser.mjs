@@ -119,9 +119,9 @@ export async function answerBox(page, { button, timeout } = {}) {
   const shown = await readBox(page, timeout);
   const dialog = page.locator(openBox).first();
   const target = button === undefined ? dialog.locator('button').first() : dialog.locator('button', { hasText: button });
+  const open = await page.locator(openBox).count();
   await target.click();
-  await page.waitForFunction((n) => document.querySelectorAll('dialog[open]').length < n,
-    await page.locator(openBox).count());
+  await page.waitForFunction((n) => document.querySelectorAll('dialog[open]').length < n, open);
   return shown;
 }
 // Answers every box in turn until none comes within `quiet` ms; returns their texts.
