@@ -54,12 +54,37 @@ async function dropFile(page, path, x, y) {
   await cdp.detach();
 }
 
-// Clicks a write button whose write may first ask Chromium's "Save changes to …?": when no box of
-// the page has come within a second, the prompt is up, and Tab then Enter picks its Save button.
+// Counts the page's calls that may wait for Chromium's permission prompt while they wait, so that
+// the test knows when the prompt is up. The page's own code is unchanged.
+const watchPermissionCalls = () => {
+  window.talvoWaitingForPermission = 0;
+  const watch = (prototype, name) => {
+    const original = prototype[name];
+    if (!original) return;
+    prototype[name] = async function watched(...args) {
+      ++window.talvoWaitingForPermission;
+      try {
+        return await original.apply(this, args);
+      } finally {
+        --window.talvoWaitingForPermission;
+      }
+    };
+  };
+  watch(FileSystemHandle.prototype, 'requestPermission');
+  watch(FileSystemFileHandle.prototype, 'createWritable');
+};
+
+// Clicks a write button whose write may first ask Chromium's "Save changes to …?". A call still
+// waiting after a second and a half is waiting for the prompt: Tab then Enter picks its Save
+// button (the prompt takes the keyboard; the page cannot).
 async function clickAndGrant(page, name) {
   await box(page, name).click();
-  for (let waited = 0; waited < 1000 && !(await boxShown(page)); waited += 100) await page.waitForTimeout(100);
-  if (!(await boxShown(page))) pressKeys(display.display, ['Tab', 'Return']);
+  let waiting = 0;
+  for (let waited = 0; waited < 10000 && waiting < 1500 && !(await boxShown(page)); waited += 100) {
+    await page.waitForTimeout(100);
+    waiting = (await page.evaluate(() => window.talvoWaitingForPermission)) > 0 ? waiting + 100 : 0;
+  }
+  if (waiting >= 1500) pressKeys(display.display, ['Tab', 'Return']);
 }
 
 test('a dropped file on disk is written in place with the desktop window\'s bytes', async () => {
@@ -70,6 +95,7 @@ test('a dropped file on disk is written in place with the desktop window\'s byte
   writeFileSync(file, original);
 
   const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
+  await context.addInitScript(watchPermissionCalls);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
