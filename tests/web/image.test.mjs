@@ -10,6 +10,7 @@ test('the demo image is the generator\'s, byte for byte', (t) => {
     t.skip('tools/make-plugin-image not built (build/tools/make-plugin-image/make-plugin-image, or set TALVO_MAKE_PLUGIN_IMAGE)');
     return;
   }
+  t.diagnostic(`generator: ${binary}`);
   const ours = makeImage(demoContent);
   const theirs = demoImageFromGenerator(binary);
   assert.equal(ours.length, theirs.length);
