@@ -5,8 +5,9 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { startServer } from './support/server.mjs';
-import { answerBox, box, choosePrivate, drainBoxes, launchBrowser, openPage, putPrivateFile, siteIsBuilt, siteRoot } from './support/browser.mjs';
-import { demoContent, makeImage } from './support/image.mjs';
+import { pathToFileURL } from 'node:url';
+import { answerBox, box, choosePrivate, drainBoxes, launchBrowser, openPage, putPrivateFile, siteIsBuilt, siteRoot, waitInteractive } from './support/browser.mjs';
+import { demoContent, makeImage, repoRoot } from './support/image.mjs';
 
 let server;
 let browser;
@@ -52,4 +53,21 @@ test('the page requests only its own files, and its policy allows nothing else',
   const connect = directives.get('connect-src') ?? directives.get('default-src');
   for (const value of connect) assert.ok(["'self'", "'none'"].includes(value), `connect-src allows ${value}`);
   await page.context().close();
+});
+
+test('the self-contained file opens from disk and requests nothing but itself', async (t) => {
+  const single = join(repoRoot, 'build-web/TalvoConfigTool.html');
+  if (!existsSync(single)) {
+    t.skip(`${single} is not built`);
+    return;
+  }
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const requested = [];
+  page.on('request', (request) => requested.push(request.url()));
+  const url = pathToFileURL(single).href;
+  await page.goto(url);
+  await waitInteractive(page);
+  for (const seen of requested) assert.ok(seen === url || /^(data|blob):/.test(seen), `request beyond the file: ${seen}`);
+  await context.close();
 });
