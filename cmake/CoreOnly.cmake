@@ -17,6 +17,15 @@ if(WIN32)
   add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=source -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 endif()
 
+# WebAssembly with Emscripten (scripts/web.sh, scripts/web-check.sh): C++ exceptions through
+# JavaScript (the form reports failures by throwing them; -fwasm-exceptions crashes Debian's
+# binaryen 108 together with Asyncify). The test programs run under node on the real file system.
+if(EMSCRIPTEN)
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+  set(TALVO_NODE_LINK_OPTIONS -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0)
+endif()
+
 add_subdirectory(src/plugin)
 add_subdirectory(src/text)
 add_subdirectory(src/settings)
@@ -24,6 +33,9 @@ add_subdirectory(src/form)
 add_subdirectory(tools/make-plugin-image)
 if(WIN32)
   add_subdirectory(src/win32)  # the window on the Win32 API and TalvoConfigTool.exe
+endif()
+if(EMSCRIPTEN)
+  add_subdirectory(src/web)    # the page: the window in a browser
 endif()
 
 if(TALVO_BUILD_TESTS)
@@ -46,6 +58,9 @@ if(TALVO_BUILD_TESTS)
                     "package): they are built, but ctest cannot run them here.")
   endif()
   include(GoogleTest)
+  if(EMSCRIPTEN)
+    add_link_options(${TALVO_NODE_LINK_OPTIONS})
+  endif()
   add_subdirectory(tests/plugin)
   add_subdirectory(tests/text)
   add_subdirectory(tests/settings)

@@ -1,0 +1,103 @@
+#include "WebFileApi.h"
+
+#include <emscripten.h>
+
+#include <cerrno>
+#include <unordered_map>
+
+namespace talvo::web {
+namespace {
+
+// The page's file calls (Talvo.files); handles are numbers the page gives.
+EM_ASYNC_JS(int, jsFileOpen, (const char* path, int forWriting, int* handle), {
+    return Talvo.files.open(UTF8ToString(path), forWriting, handle);
+});
+EM_JS(int, jsFileCreate, (const char* path, int* handle), { return Talvo.files.create(UTF8ToString(path), handle); });
+EM_JS(double, jsFileSize, (int handle), { return Talvo.files.size(handle); });
+EM_JS(int, jsFileRead, (int handle, double position, char* buffer, int n), {
+    return Talvo.files.read(handle, position, buffer, n);
+});
+EM_JS(int, jsFileWrite, (int handle, double position, const char* buffer, int n), {
+    return Talvo.files.write(handle, position, buffer, n);
+});
+EM_ASYNC_JS(int, jsFileFlush, (int handle), { return Talvo.files.flush(handle); });
+EM_ASYNC_JS(int, jsFileClose, (int handle), { return Talvo.files.close(handle); });
+EM_ASYNC_JS(int, jsFileReplace, (const char* from, const char* to), {
+    return Talvo.files.replace(UTF8ToString(from), UTF8ToString(to));
+});
+EM_JS(int, jsFileRemove, (const char* path), { return Talvo.files.remove(UTF8ToString(path)); });
+
+class BrowserFileApi final : public FileApi {
+public:
+    int open(const std::string& path, Handle& handle) override { return opened(jsFileOpen(path.c_str(), 1, &h_), handle); }
+    int openForReading(const std::string& path, Handle& handle) override {
+        return opened(jsFileOpen(path.c_str(), 0, &h_), handle);
+    }
+    int create(const std::string& path, Handle& handle) override { return opened(jsFileCreate(path.c_str(), &h_), handle); }
+
+    int size(Handle handle, std::int64_t& length) override {
+        const double n = jsFileSize(static_cast<int>(handle));
+        if (n < 0) return EBADF;
+        length = static_cast<std::int64_t>(n);
+        return 0;
+    }
+
+    int seek(Handle handle, std::int64_t offset) override {
+        if (offset < 0) return EINVAL;
+        positions_[handle] = offset;
+        return 0;
+    }
+
+    int read(Handle handle, char* buffer, std::size_t n, std::size_t& got) override {
+        got = 0;
+        const int r = jsFileRead(static_cast<int>(handle), static_cast<double>(positions_[handle]), buffer, static_cast<int>(n));
+        if (r < 0) return -r;
+        got = static_cast<std::size_t>(r);
+        positions_[handle] += r;
+        return 0;
+    }
+
+    int write(Handle handle, const char* buffer, std::size_t n, std::size_t& put) override {
+        put = 0;
+        const int r = jsFileWrite(static_cast<int>(handle), static_cast<double>(positions_[handle]), buffer, static_cast<int>(n));
+        if (r < 0) return -r;
+        put = static_cast<std::size_t>(r);
+        positions_[handle] += r;
+        return 0;
+    }
+
+    int flush(Handle handle) override { return jsFileFlush(static_cast<int>(handle)); }
+
+    int close(Handle handle) override {
+        positions_.erase(handle);
+        return jsFileClose(static_cast<int>(handle));
+    }
+
+    int replace(const std::string& from, const std::string& to) override { return jsFileReplace(from.c_str(), to.c_str()); }
+    int remove(const std::string& path) override { return jsFileRemove(path.c_str()); }
+
+private:
+    int opened(int error, Handle& handle) {
+        handle = error ? -1 : h_;
+        if (!error) positions_[handle] = 0;
+        return error;
+    }
+
+    int h_ = -1;
+    std::unordered_map<Handle, std::int64_t> positions_;
+};
+
+}  // namespace
+
+FileApi& browserFileApi() {
+    static BrowserFileApi api;
+    return api;
+}
+
+// The errno values the page answers with, as this build numbers them.
+extern "C" EMSCRIPTEN_KEEPALIVE int talvo_errno(int which) {
+    static constexpr int kCodes[] = {ENOENT, EACCES, ENOSPC, EIO, EEXIST, EINVAL, EBADF, EMFILE};
+    return which >= 0 && which < int(std::size(kCodes)) ? kCodes[which] : EIO;
+}
+
+}  // namespace talvo::web
