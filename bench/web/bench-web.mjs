@@ -15,20 +15,21 @@ import { fullContent, fullMemoLines, layout, makeImage, packPage, pageCountSlotO
 const repetitions = Number(process.argv[2] ?? 15);
 const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
-// The floor of loading: a bare page that puts the memo's first lines into a textarea.
+// The floor of loading: a bare page that puts the memo's first lines into a textarea and says it
+// is ready.
 const floorPage = `<!doctype html><html><head><meta charset="utf-8"><title>floor</title></head><body>
 <textarea id="NRtxt" style="width:303px;height:370px"></textarea>
-<script>document.getElementById('NRtxt').value = ['01 Max MP = Select + →', '02 Max HP = Start + ←'].join('\\n');</script>
+<script>document.getElementById('NRtxt').value = ['01 Max MP = Select + →', '02 Max HP = Start + ←'].join('\\n');
+document.body.dataset.ready = '1';</script>
 </body></html>`;
 
-// From the start of the navigation (the page's time origin) until the memo shows its first lines,
-// as the page itself sees it: a check every few milliseconds from before the page's own scripts.
+// From the start of the navigation (the page's time origin) until the page marks itself ready to
+// take input, as the page itself sees it: a check every few milliseconds from before its scripts.
 async function loadTime(browser, origin) {
   const context = await browser.newContext();
   await context.addInitScript(() => {
     const check = () => {
-      const memo = document.getElementById('NRtxt');
-      if (memo && memo.value.includes('01 Max MP')) window.talvoInteractiveAt = performance.now();
+      if (document.body?.dataset.ready === '1') window.talvoInteractiveAt = performance.now();
       else setTimeout(check, 1);
     };
     check();
@@ -102,6 +103,7 @@ async function main() {
     const chooseOnce = () => page.evaluate(async () => {
       const memo = document.getElementById('NRtxt');
       document.getElementById('memoCleanBut').click();  // so that only the new choice's lines count
+      await window.Talvo.idle();
       const start = performance.now();
       document.getElementById('filebut').click();
       await window.talvoBench.until(() => window.talvoBench.memoLines(memo) === 396 && document.getElementById('djhtxt').value === '1');
@@ -140,7 +142,8 @@ async function main() {
       document.getElementById('memoBut').click();
       await window.talvoBench.until(() => document.querySelector('dialog[open]') !== null);
       const elapsed = performance.now() - start;
-      document.querySelectorAll('dialog[open] button')[0].click();
+      document.getElementById('msgbox-ok').click();
+      await window.Talvo.idle();
       await window.talvoBench.until(() => document.querySelector('dialog[open]') === null);
       return elapsed;
     });

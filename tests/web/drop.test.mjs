@@ -115,7 +115,7 @@ test('a dropped file on disk is written in place with the desktop window\'s byte
   await box(page, 'ntrusrtxt').click();
   await page.keyboard.type('ABC 热键');
   await clickAndGrant(page, 'usrbut');
-  assert.match((await answerBox(page)).whole, new RegExp(done));
+  assert.equal((await answerBox(page)).text, done);
 
   await box(page, 'titleTxt').click();
   await page.keyboard.press('Control+A');
@@ -123,7 +123,7 @@ test('a dropped file on disk is written in place with the desktop window\'s byte
   await box(page, 'gameNumTxt').click();
   await page.keyboard.type('4');
   await box(page, 'listNumbut').click();
-  assert.match((await answerBox(page)).whole, new RegExp(done));
+  assert.equal((await answerBox(page)).text, done);
 
   await box(page, 'djhtxt').click();
   await page.keyboard.type('2');
@@ -132,14 +132,14 @@ test('a dropped file on disk is written in place with the desktop window\'s byte
   await page.keyboard.press('Control+A');
   await page.keyboard.type('02 宝可梦 Y');
   await box(page, 'xiangmuBut').click();
-  assert.match((await answerBox(page)).whole, new RegExp(done));
+  assert.equal((await answerBox(page)).text, done);
 
   const memo = ['01 第一行 = L + R', '02 second', '03 第三行', '04 x', '05 五', '06 six'];
   await box(page, 'memoCleanBut').click();
   await box(page, 'NRtxt').click();
   await page.keyboard.type(memo.join('\n'));
   await box(page, 'memoBut').click();
-  assert.match((await answerBox(page)).whole, new RegExp(done));
+  assert.equal((await answerBox(page)).text, done);
   assert.deepEqual(await drainBoxes(page), []);
   assert.deepEqual(errors, []);
   await context.close();

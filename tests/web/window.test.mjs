@@ -35,9 +35,9 @@ const put = (image, offset, bytes) => Buffer.from(bytes).copy(image, offset);
 
 // Answers the next box, checking its caption and message.
 async function expectBox(page, message) {
-  const { whole } = await answerBox(page);
-  assert.ok(whole.includes(caption), `box captioned "${caption}": ${whole}`);
-  assert.ok(whole.includes(message), `box says "${message}": ${whole}`);
+  const shown = await answerBox(page);
+  assert.equal(shown.caption, caption);
+  assert.equal(shown.text, message);
 }
 async function expectNoBox(page) {
   assert.deepEqual(await drainBoxes(page), []);
@@ -301,7 +301,7 @@ describe('limits and the list', () => {
     await page.keyboard.insertText(many.join('\n'));
     const messages = await drainBoxes(page);
     assert.ok(messages.length >= 1 && messages.length <= 4, `one box per line too many, or one: ${messages.length}`);
-    for (const m of messages) assert.ok(m.includes('总行数不能超过396行！'), m);
+    for (const m of messages) assert.equal(m.text, '总行数不能超过396行！');
     assert.deepEqual(await lines(page, 'NRtxt'), many.slice(0, 396));
     await box(page, 'memoBut').click();
     await expectBox(page, done);

@@ -53,12 +53,20 @@ export async function openPage(browser, origin, { query = '', overridePicker = t
   return page;
 }
 
-// The window is ready once the form has filled the memo with its first lines.
+// The page marks itself ready (document.body.dataset.ready) once it takes input.
 export async function waitInteractive(page) {
-  await page.waitForFunction(() => {
-    const memo = document.getElementById('NRtxt');
-    return memo && (memo.value ?? memo.textContent).includes('01 Max MP');
-  }, null, { timeout: 30000 });
+  await page.waitForFunction(() => document.body?.dataset.ready === '1', null, { timeout: 30000 });
+}
+
+// Waits until every action passed on to the form has ended (Talvo.idle()), or a box is up.
+export async function settle(page) {
+  await page.evaluate(() => new Promise((resolve) => {
+    const box = document.getElementById('msgbox');
+    if (box.open) { resolve(); return; }
+    const watch = new MutationObserver(() => { if (box.open) { watch.disconnect(); resolve(); } });
+    watch.observe(box, { attributes: true, attributeFilter: ['open'] });
+    window.Talvo.idle().then(() => { watch.disconnect(); resolve(); });
+  }));
 }
 
 // Writes bytes into an origin-private file of the page's origin.
@@ -88,6 +96,7 @@ export async function getPrivateFile(page, name) {
 // The controls.
 export const box = (page, name) => page.locator(`#${name}`);
 export async function text(page, name) {
+  await settle(page);
   return page.evaluate((name) => {
     const element = document.getElementById(name);
     return 'value' in element && element.tagName !== 'BUTTON' ? element.value : element.textContent;
@@ -99,41 +108,41 @@ export async function lines(page, name) {
   return all;
 }
 
-// The page's boxes: the open modal <dialog>, its caption, its message and its buttons.
-const openBox = 'dialog[open]';
+// The page's boxes: one modal <dialog> (#msgbox) with a caption, a message and the buttons of
+// its kind (OK, or Yes and No).
 export async function boxShown(page) {
-  return (await page.locator(openBox).count()) > 0;
+  return page.evaluate(() => document.getElementById('msgbox').open);
 }
 export async function readBox(page, timeout = 10000) {
-  const dialog = page.locator(openBox).first();
-  await dialog.waitFor({ state: 'visible', timeout });
-  return dialog.evaluate((d) => {
-    const buttons = [...d.querySelectorAll('button')].map((b) => b.textContent.trim());
-    const whole = d.innerText.trim();
-    return { whole, buttons };
+  await page.locator('#msgbox[open]').waitFor({ state: 'visible', timeout });
+  return page.evaluate(() => {
+    const box = document.getElementById('msgbox');
+    return {
+      kind: box.dataset.kind,
+      caption: document.getElementById('msgbox-caption').textContent,
+      text: document.getElementById('msgbox-text').textContent,
+      buttons: [...box.querySelectorAll('button')].filter((b) => b.checkVisibility()).map((b) => b.textContent),
+    };
   });
 }
-// Waits for a box, checks its caption and message, answers it with `button` (the first one, OK,
-// when not named) and waits until it has closed. Returns its whole text.
+// Waits for a box, answers it with the button whose caption begins with `button` (the first shown
+// one, OK, when not named) and waits until it has closed. Returns what it showed.
 export async function answerBox(page, { button, timeout } = {}) {
   const shown = await readBox(page, timeout);
-  const dialog = page.locator(openBox).first();
-  const target = button === undefined ? dialog.locator('button').first() : dialog.locator('button', { hasText: button });
-  const open = await page.locator(openBox).count();
-  await target.click();
-  await page.waitForFunction((n) => document.querySelectorAll('dialog[open]').length < n, open);
+  const buttons = page.locator('#msgbox button:visible');
+  const shownBefore = await page.evaluate(() => window.Talvo.boxLog.length);
+  await (button === undefined ? buttons.first() : buttons.filter({ hasText: button }).first()).click();
+  // Closed, or closed and the next box already up.
+  await page.waitForFunction((n) => !document.getElementById('msgbox').open || window.Talvo.boxLog.length > n, shownBefore);
   return shown;
 }
-// Answers every box in turn until none comes within `quiet` ms; returns their texts.
-export async function drainBoxes(page, { quiet = 400 } = {}) {
+// Answers every box that comes until the form is idle; returns what they showed.
+export async function drainBoxes(page) {
   const seen = [];
   for (;;) {
-    try {
-      await page.locator(openBox).first().waitFor({ state: 'visible', timeout: quiet });
-    } catch {
-      return seen;
-    }
-    seen.push((await answerBox(page)).whole);
+    await settle(page);
+    if (!(await boxShown(page))) return seen;
+    seen.push(await answerBox(page));
   }
 }
 
