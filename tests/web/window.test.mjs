@@ -146,7 +146,10 @@ describe('start and choosing', () => {
     assert.equal(await text(page, 'gameNumTxt'), '47');
     const list = await lines(page, 'xiangmuTxt');
     assert.equal(list.length, 60);
-    assert.equal(list[59], shown(image.subarray(nameOffset(60), nameOffset(60) + 38)));
+    // Name 48 lies where project 1's first page begins.
+    assert.equal(nameOffset(48), pageOffset(1, 1));
+    assert.equal(list[47], shown(image.subarray(nameOffset(48), nameOffset(48) + 38)));
+    assert.equal(list[47], 'p1 备忘 01'.padEnd(38 - 2));
     await page.context().close();
   });
 });
@@ -360,6 +363,38 @@ describe('limits and the list', () => {
     await page.waitForFunction(() => document.getElementById('xiangmuTxt').value.split('\n').filter(Boolean).length === 2);
     await expectNoBox(page);
     assert.deepEqual(await lines(page, 'xiangmuTxt'), ['old name 1'.padEnd(38), 'old name 2'.padEnd(38)]);
+    await page.context().close();
+  });
+});
+
+describe('download mode', () => {
+  test('a browser that cannot write in place edits a copy, says so, and downloads the edited plug-in', async () => {
+    const page = await openPage(browser, server.origin, { query: '?mode=download', overridePicker: false });
+    assert.match(await page.locator('#mode').textContent(), /^下载模式/);
+    const image = makeImage(fiveProjects);
+    const chooser = page.waitForEvent('filechooser');
+    await box(page, 'filebut').click();
+    await (await chooser).setFiles({ name: 'Talvo.plg', mimeType: 'application/octet-stream', buffer: image });
+    await page.waitForFunction(() => document.getElementById('filetxt').value.includes('Talvo.plg'));
+    await expectNoBox(page);
+    assert.equal(await text(page, 'gameNameTxt'), 'old name 1'.padEnd(38));
+
+    await box(page, 'usrclear').click();
+    await box(page, 'ntrusrtxt').click();
+    await page.keyboard.type('ABC');
+    await box(page, 'usrbut').click();
+    await expectBox(page, '已写入浏览器中的副本，存储卡上的插件还没有改动。\n请点“下载修改后的插件”保存，再把下载的文件复制到存储卡上。');
+    await expectNoBox(page);
+
+    const download = page.waitForEvent('download');
+    await page.locator('#downloadPlugin').click();
+    const saved = await (await download).createReadStream();
+    const chunks = [];
+    for await (const chunk of saved) chunks.push(chunk);
+    const expected = Buffer.from(image);
+    put(expected, layout.suffixOffset, encodeField('ABC', 28));
+    assert.equal((await download).suggestedFilename(), 'Talvo.plg');
+    assert.ok(Buffer.concat(chunks).equals(expected));
     await page.context().close();
   });
 });
