@@ -84,8 +84,12 @@ async function clickAndGrant(page, name) {
     await page.waitForTimeout(100);
     waiting = (await page.evaluate(() => window.talvoWaitingForPermission)) > 0 ? waiting + 100 : 0;
   }
-  if (waiting >= 1500) pressKeys(display.display, ['Tab', 'Return']);
+  if (waiting >= 1500) {
+    pressKeys(display.display, ['Tab', 'Return']);
+    ++promptsAnswered;
+  }
 }
+let promptsAnswered = 0;
 
 test('a dropped file on disk is written in place with the desktop window\'s bytes', async () => {
   const binary = generatorBinary();
@@ -142,6 +146,8 @@ test('a dropped file on disk is written in place with the desktop window\'s byte
   assert.equal((await answerBox(page)).text, done);
   assert.deepEqual(await drainBoxes(page), []);
   assert.deepEqual(errors, []);
+  // Chromium asks once for the dropped file; the later writes need no answer.
+  assert.equal(promptsAnswered, 1);
   await context.close();
 
   const expected = Buffer.from(original);
