@@ -28,6 +28,8 @@ run_tests "$sanitized" || status=1
 
 BUILD_DIR=${WINDOWS_BUILD_DIR:-build-windows} scripts/windows-check.sh | tee -a "$summary" || status=1
 
+scripts/web-check.sh 2>&1 | tee -a "$summary" || status=1
+
 echo
 echo "Figures of the proof (normal build, then sanitizer build):"
 for dir in "$normal" "$sanitized"; do
@@ -37,7 +39,10 @@ for dir in "$normal" "$sanitized"; do
        /^Done [0-9]+ runs in/ { print "  " test ": " $0 }' \
     "$dir/Testing/Temporary/LastTest.log" 2>/dev/null || true
 done
-# ctest's "N% tests passed, F tests failed out of T" of every run, added up.
+# ctest's "N% tests passed, F tests failed out of T" of every run, and node --test's closing
+# "pass N" and "fail N" (TAP's "# " or the spec reporter's "ℹ " before them), added up.
 awk '/tests passed, [0-9]+ tests? failed out of/ { failed += $4; total += $NF }
+     /^(# |ℹ )pass [0-9]+$/ { total += $NF }
+     /^(# |ℹ )fail [0-9]+$/ { failed += $NF; total += $NF }
      END { printf "all builds: %d passed, %d failed\n", total - failed, failed }' "$summary"
 exit $status

@@ -1,12 +1,12 @@
 # Makes the self-contained page: index.html with its style and scripts inlined and the module
 # that carries the wasm in itself. Its Content-Security-Policy allows inline scripts and styles
-# (the file has no others) and still no request at all.
+# (the file has no others) and no request but for the wasm it carries as a data: address.
 file(READ ${PAGE}/index.html html)
 file(READ ${PAGE}/talvo.css css)
 file(READ ${PAGE}/talvo-page.js page)
 file(READ ${MODULE} module)
 string(REPLACE "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; connect-src 'self'"
-       "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'" html "${html}")
+       "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; connect-src data:" html "${html}")
 string(REPLACE "<link rel=\"stylesheet\" href=\"talvo.css\">" "<style>\n${css}</style>" html "${html}")
 # Inline scripts end at the first "</script": none of ours may hold one.
 string(REPLACE "</script" "<\\/script" page "${page}")

@@ -29,7 +29,8 @@ const std::string kIoErrorText = "I/O error 1117";
 constexpr int kDiskFullError = 112;  // ERROR_DISK_FULL
 #else
 constexpr int kIoError = EIO;
-const std::string kIoErrorText = "I/O error 5";
+// The number as this system has it (WebAssembly's errno values are not Linux's).
+const std::string kIoErrorText = "I/O error " + std::to_string(EIO);
 constexpr int kDiskFullError = ENOSPC;
 #endif
 
@@ -203,7 +204,7 @@ TEST(PluginFileOnDisk, ReadOnlyFileCannotEvenBeRead) {
 // ---- Causes and their texts, through the file seam ----
 
 TEST_F(PluginFileTest, FailingOpenNamesItsCause) {
-    const struct { int error; const char* text; } cases[] = {
+    const struct { int error; std::string text; } cases[] = {
 #ifdef _WIN32
         {2, "File not found"},            {3, "Invalid filename"},          {123, "Invalid filename"},
         {5, "File access denied"},        {32, "File access denied"},       {4, "Too many open files"},
@@ -211,7 +212,7 @@ TEST_F(PluginFileTest, FailingOpenNamesItsCause) {
 #else
         {ENOENT, "File not found"},       {EACCES, "File access denied"},  {EPERM, "File access denied"},
         {EROFS, "File access denied"},    {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
-        {ENAMETOOLONG, "Invalid filename"}, {EIO, "I/O error 5"},          {9999, "I/O error 9999"},
+        {ENAMETOOLONG, "Invalid filename"}, {EIO, kIoErrorText},          {9999, "I/O error 9999"},
 #endif
     };
     for (const auto& c : cases) {
@@ -263,13 +264,13 @@ TEST_F(PluginFileTest, FailingWriteIsDiskFull) {
 // text: the writes stay, the file is closed and nothing more is done (the names are not read
 // back).
 TEST_F(PluginFileTest, FailingFlushFailsTheOperation) {
-    const struct { const char* name; int error; const char* text; } causes[] = {
+    const struct { const char* name; int error; std::string text; } causes[] = {
 #ifdef _WIN32
         {"disk full", 112, "Disk full"}, {"write protected", 19, "File access denied"},
         {"device error", 1117, "I/O error 1117"},
 #else
         {"no space", ENOSPC, "Disk full"}, {"read-only file system", EROFS, "File access denied"},
-        {"device error", EIO, "I/O error 5"},
+        {"device error", EIO, kIoErrorText},
 #endif
     };
     for (const auto& cause : causes) {
@@ -340,7 +341,7 @@ TEST_F(PluginFileTest, MalformedMemoIsRefusedBeforeOpening) {
 }
 
 TEST(PluginError, SystemErrorTexts) {
-    const struct { int error; const char* text; } cases[] = {
+    const struct { int error; std::string text; } cases[] = {
 #ifdef _WIN32
         {2, "File not found"},        // ERROR_FILE_NOT_FOUND
         {3, "Invalid filename"},      // ERROR_PATH_NOT_FOUND
@@ -364,7 +365,7 @@ TEST(PluginError, SystemErrorTexts) {
 #else
         {ENOENT, "File not found"},       {ENOTDIR, "Invalid filename"},     {EACCES, "File access denied"},
         {EISDIR, "File access denied"},   {EMFILE, "Too many open files"},   {ENOSPC, "Disk full"},
-        {EIO, "I/O error 5"},             {EBADF, "I/O error 9"},            {12345, "I/O error 12345"},
+        {EIO, kIoErrorText},             {EBADF, "I/O error " + std::to_string(EBADF)},            {12345, "I/O error 12345"},
 #endif
     };
     for (const auto& c : cases) EXPECT_EQ(describeSystemError(c.error), c.text) << c.error;

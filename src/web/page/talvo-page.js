@@ -3,7 +3,8 @@
 // nothing about the plug-in: every rule runs in the WebAssembly module.
 //
 // For tests and tools: document.body.dataset.ready is "1" once the page takes input (also
-// Talvo.whenReady); Talvo.idle() resolves when every action passed on has ended; Talvo.boxLog
+// Talvo.whenReady); Talvo.dropHandle(handle) and Talvo.dropFile(file) choose a file as a drop
+// does; Talvo.idle() resolves when every action passed on has ended; Talvo.boxLog
 // lists every box shown ({kind, text}); ?mode=download forces the download mode.
 'use strict';
 
@@ -539,11 +540,18 @@ const Talvo = (() => {
       const file = item.getAsFile();
       answer = file ? file.arrayBuffer().then((b) => files.register({ name: file.name, bytes: new Uint8Array(b) })) : Promise.resolve('');
     }
-    run(async () => {
-      const text = await answer.catch(() => '');
+    dropped(answer);
+  }
+  function dropped(answer) {
+    return run(async () => {
+      const text = await Promise.resolve(answer).catch(() => '');
       if (text) await Module.ccall('talvo_fileDropped', null, ['number'], [toHeap(text)], { async: true });
     });
   }
+  // For tests: a file handle (such as an origin-private file's) or, in the download mode, a File,
+  // chosen as if dropped on the page.
+  const dropHandle = (handle) => dropped(files.register({ name: handle.name, handle }));
+  const dropFile = (file) => dropped(file.arrayBuffer().then((b) => files.register({ name: file.name, bytes: new Uint8Array(b) })));
 
   // The edited copy, as a download under the plug-in's own name.
   function downloadPlugin() {
@@ -569,7 +577,6 @@ const Talvo = (() => {
     if (!e.altKey || e.ctrlKey || e.metaKey || !letter) return;
     if (letter === 'F') { e.preventDefault(); openMenu(); return; }
     if (letter === 'A') { e.preventDefault(); call('talvo_menu', menuActions.aboutItem); return; }
-    if (letter === 'D' && downloadMode) { e.preventDefault(); if (!$('downloadPlugin').disabled) downloadPlugin(); return; }
     if (buttonLetters.has(letter)) { e.preventDefault(); call('talvo_accessKey', letter.charCodeAt(0)); }
   }
 
@@ -608,7 +615,7 @@ const Talvo = (() => {
 
   return {
     fromHeap, toHeap, addControl, addStatusPanel, addMenu, setMenuEnabled, ready, whenReady, idle, closeWindow,
-    messageBox, chooseFile, files, boxLog, downloadMode,
+    messageBox, chooseFile, files, boxLog, downloadMode, dropHandle, dropFile,
     setEnabled: (id, enabled) => { elements.get(id).disabled = !enabled; },
     text: (id) => elements.get(id).value,
     setText: (id, text) => {
