@@ -9,8 +9,8 @@ import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startServer } from '../../tests/web/support/server.mjs';
-import { launchBrowser, openPage, putPrivateFile, siteRoot, waitInteractive } from '../../tests/web/support/browser.mjs';
-import { fullContent, fullMemoLines, layout, makeImage, packPage, pageCountSlotOffset, pageOffset, repoRoot } from '../../tests/web/support/image.mjs';
+import { launchBrowser, openPage, putPrivateFile, singleFile, siteRoot, waitInteractive } from '../../tests/web/support/browser.mjs';
+import { fullContent, fullMemoLines, layout, makeImage, packPage, pageCountSlotOffset, pageOffset } from '../../tests/web/support/image.mjs';
 
 const repetitions = Number(process.argv[2] ?? 15);
 const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
@@ -199,7 +199,7 @@ async function main() {
       gzipped += gzipSync(bytes, { level: 9 }).length;
     }
     console.log(`\nDownload of the page (${loaded.join(', ')}): ${(raw / 1024).toFixed(1)} kB, ${(gzipped / 1024).toFixed(1)} kB gzip`);
-    const single = join(repoRoot, 'build-web/TalvoConfigTool.html');
+    const single = singleFile;
     try {
       const bytes = readFileSync(single);
       console.log(`Self-contained build-web/TalvoConfigTool.html: ${(bytes.length / 1024).toFixed(1)} kB, ${(gzipSync(bytes, { level: 9 }).length / 1024).toFixed(1)} kB gzip`);

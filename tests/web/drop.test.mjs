@@ -75,9 +75,11 @@ const watchPermissionCalls = () => {
 };
 
 // Clicks a write button whose write may first ask Chromium's "Save changes to …?". A call still
-// waiting after a second and a half is waiting for the prompt: Tab then Enter picks its Save
-// button (the prompt takes the keyboard; the page cannot).
-async function clickAndGrant(page, name) {
+// waiting after a second and a half is waiting for the prompt, which takes the keyboard (the page
+// cannot): Esc turns it down, Tab then Enter picks its Save button.
+const grant = ['Tab', 'Return'];
+const refuse = ['Escape'];
+async function clickAndAnswer(page, name, keys) {
   await box(page, name).click();
   let waiting = 0;
   for (let waited = 0; waited < 10000 && waiting < 1500 && !(await boxShown(page)); waited += 100) {
@@ -85,7 +87,7 @@ async function clickAndGrant(page, name) {
     waiting = (await page.evaluate(() => window.talvoWaitingForPermission)) > 0 ? waiting + 100 : 0;
   }
   if (waiting >= 1500) {
-    pressKeys(display.display, ['Tab', 'Return']);
+    pressKeys(display.display, keys);
     ++promptsAnswered;
   }
 }
@@ -118,7 +120,13 @@ test('a dropped file on disk is written in place with the desktop window\'s byte
   await box(page, 'usrclear').click();
   await box(page, 'ntrusrtxt').click();
   await page.keyboard.type('ABC 热键');
-  await clickAndGrant(page, 'usrbut');
+  // Turned down, the write fails as the desktop's does without access, and nothing changes.
+  await clickAndAnswer(page, 'usrbut', refuse);
+  const refused = await answerBox(page);
+  assert.deepEqual([refused.kind, refused.text], ['error', 'File access denied.']);
+  assert.deepEqual(await drainBoxes(page), []);
+  assert.ok(readFileSync(file).equals(original));
+  await clickAndAnswer(page, 'usrbut', grant);
   assert.equal((await answerBox(page)).text, done);
 
   await box(page, 'titleTxt').click();
@@ -146,8 +154,8 @@ test('a dropped file on disk is written in place with the desktop window\'s byte
   assert.equal((await answerBox(page)).text, done);
   assert.deepEqual(await drainBoxes(page), []);
   assert.deepEqual(errors, []);
-  // Chromium asks once for the dropped file; the later writes need no answer.
-  assert.equal(promptsAnswered, 1);
+  // Chromium asks until it is allowed once; the later writes need no answer.
+  assert.equal(promptsAnswered, 2);
   await context.close();
 
   const expected = Buffer.from(original);

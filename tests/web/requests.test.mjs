@@ -6,8 +6,8 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { startServer } from './support/server.mjs';
 import { pathToFileURL } from 'node:url';
-import { answerBox, box, choosePrivate, drainBoxes, launchBrowser, openPage, putPrivateFile, siteIsBuilt, siteRoot, waitInteractive } from './support/browser.mjs';
-import { demoContent, makeImage, repoRoot } from './support/image.mjs';
+import { answerBox, box, choosePrivate, drainBoxes, launchBrowser, openPage, putPrivateFile, singleFile, siteIsBuilt, siteRoot, waitInteractive } from './support/browser.mjs';
+import { demoContent, makeImage } from './support/image.mjs';
 
 let server;
 let browser;
@@ -56,7 +56,7 @@ test('the page requests only its own files, and its policy allows nothing else',
 });
 
 test('the self-contained file opens from disk and requests nothing but itself', async (t) => {
-  const single = join(repoRoot, 'build-web/TalvoConfigTool.html');
+  const single = singleFile;
   if (!existsSync(single)) {
     t.skip(`${single} is not built`);
     return;

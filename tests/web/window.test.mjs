@@ -398,3 +398,45 @@ describe('download mode', () => {
     await page.context().close();
   });
 });
+
+describe('keys, input and failures', () => {
+  test('a box takes typing up to its byte limit; the memo wraps a line at 40 bytes', async () => {
+    const { page } = await chosen(fiveProjects);
+    await box(page, 'usrclear').click();
+    await box(page, 'ntrusrtxt').click();
+    await page.keyboard.type('金手指热键列表金手指热键列表金手指');  // 34 bytes typed into 28
+    assert.equal(await text(page, 'ntrusrtxt'), '金手指热键列表金手指热键列表');
+    await box(page, 'memoCleanBut').click();
+    await box(page, 'NRtxt').click();
+    await page.keyboard.type('a'.repeat(45));
+    assert.deepEqual(await lines(page, 'NRtxt'), ['a'.repeat(40), 'a'.repeat(5)]);
+    await expectNoBox(page);
+    await page.context().close();
+  });
+
+  test('Alt and a button\'s letter clicks it; About shows its five lines', async () => {
+    const { page, image, file } = await chosen(fiveProjects);
+    await box(page, 'usrclear').click();
+    await box(page, 'ntrusrtxt').click();
+    await page.keyboard.type('XYZ');
+    await page.keyboard.press('Alt+U');
+    await expectBox(page, done);
+    const expected = Buffer.from(image);
+    put(expected, layout.suffixOffset, encodeField('XYZ', 28));
+    assert.ok((await getPrivateFile(page, file)).equals(expected));
+    await page.keyboard.press('Alt+A');
+    await expectBox(page, 'Talvo 配置工具 v1.2\n\n用途：配置并生成自定义的Talvo插件。\n\nTalvo插件可以在NTR CFW下使用，弹出式备忘录功能。\n\n作者：Morvane\n\n2015.06.24');
+    await expectNoBox(page);
+    await page.context().close();
+  });
+
+  test('a write to a file that has gone shows the error and no done box', async () => {
+    const { page } = await chosen(fiveProjects);
+    await page.evaluate(async () => (await navigator.storage.getDirectory()).removeEntry('Talvo.plg'));
+    await box(page, 'usrbut').click();
+    const shown = await answerBox(page);
+    assert.deepEqual([shown.kind, shown.caption, shown.text], ['error', caption, 'File not found.']);
+    await expectNoBox(page);
+    await page.context().close();
+  });
+});

@@ -7,7 +7,8 @@ import { join } from 'node:path';
 import { repoRoot } from './image.mjs';
 
 export const siteRoot = process.env.TALVO_WEB_SITE ?? join(repoRoot, 'build-web/site');
-export const chromiumPath = process.env.TALVO_CHROMIUM ?? '/usr/bin/chromium';
+export const singleFile = process.env.TALVO_WEB_SINGLE_FILE ?? join(repoRoot, 'build-web/TalvoConfigTool.html');
+export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
 // Root needs --no-sandbox; the rest keeps Chromium from calling home on a closed network, where
 // every attempt is a refused connection and a delay.
