@@ -4,7 +4,7 @@
 //   node bench/web/bench-web.mjs [repetitions]     (bench/run-web-benchmarks.sh builds first)
 //
 // Figures are medians; compare a figure only with the floor of the same run.
-import { readFileSync, mkdtempSync, writeFileSync, rmSync, statSync } from 'node:fs';
+import { copyFileSync, readFileSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -15,17 +15,23 @@ import { fullContent, fullMemoLines, layout, makeImage, packPage, pageCountSlotO
 const repetitions = Number(process.argv[2] ?? 15);
 const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
-// The floor of loading: a bare page that puts the memo's first lines into a textarea and says it
-// is ready.
-const floorPage = `<!doctype html><html><head><meta charset="utf-8"><title>floor</title></head><body>
+// The floors of loading: a bare page that puts the memo's first lines into a textarea and says it
+// is ready, and the same after fetching and compiling the page's own talvo.wasm (the one thing
+// of the page's start that no code of ours can shorten).
+const floorPage = (compile) => `<!doctype html><html><head><meta charset="utf-8"><title>floor</title></head><body>
 <textarea id="NRtxt" style="width:303px;height:370px"></textarea>
-<script>document.getElementById('NRtxt').value = ['01 Max MP = Select + →', '02 Max HP = Start + ←'].join('\\n');
-document.body.dataset.ready = '1';</script>
+<script>
+(async () => {
+  ${compile ? "await WebAssembly.compileStreaming(fetch('talvo.wasm'));" : ''}
+  document.getElementById('NRtxt').value = ['01 Max MP = Select + →', '02 Max HP = Start + ←'].join('\\n');
+  document.body.dataset.ready = '1';
+})();
+</script>
 </body></html>`;
 
 // From the start of the navigation (the page's time origin) until the page marks itself ready to
 // take input, as the page itself sees it: a check every few milliseconds from before its scripts.
-async function loadTime(browser, origin) {
+async function loadTime(browser, origin, file = 'index.html') {
   const context = await browser.newContext();
   await context.addInitScript(() => {
     const check = () => {
@@ -35,7 +41,7 @@ async function loadTime(browser, origin) {
     check();
   });
   const page = await context.newPage();
-  await page.goto(`${origin}/index.html`);
+  await page.goto(`${origin}/${file}`);
   await waitInteractive(page);
   await page.waitForFunction(() => window.talvoInteractiveAt !== undefined);
   const elapsed = await page.evaluate(() => window.talvoInteractiveAt);
@@ -68,21 +74,26 @@ const pageHelpers = () => {
 async function main() {
   const site = await startServer(siteRoot);
   const floorFolder = mkdtempSync(join(tmpdir(), 'talvo-floor-'));
-  writeFileSync(join(floorFolder, 'index.html'), floorPage);
+  writeFileSync(join(floorFolder, 'bare.html'), floorPage(false));
+  writeFileSync(join(floorFolder, 'wasm.html'), floorPage(true));
+  copyFileSync(join(siteRoot, 'talvo.wasm'), join(floorFolder, 'talvo.wasm'));
   const floorSite = await startServer(floorFolder);
   const browser = await launchBrowser();
   const rows = [];
   try {
     // Load to interactive: until the form has filled the memo with its first lines.
     await loadTime(browser, site.origin);
-    await loadTime(browser, floorSite.origin);
+    await loadTime(browser, floorSite.origin, 'wasm.html');
     const loads = [];
-    const floorLoads = [];
+    const wasmFloorLoads = [];
+    const bareFloorLoads = [];
     for (let i = 0; i < repetitions; ++i) {
       loads.push(await loadTime(browser, site.origin));
-      floorLoads.push(await loadTime(browser, floorSite.origin));
+      wasmFloorLoads.push(await loadTime(browser, floorSite.origin, 'wasm.html'));
+      bareFloorLoads.push(await loadTime(browser, floorSite.origin, 'bare.html'));
     }
-    rows.push(['load to interactive', median(loads), median(floorLoads)]);
+    rows.push(['load to interactive (floor: the same wasm fetched and compiled)', median(loads), median(wasmFloorLoads)]);
+    rows.push(['load to interactive (floor: a bare page)', median(loads), median(bareFloorLoads)]);
 
     // Choosing a full image until project 1 shows its 396 lines; the floor reads the same file
     // whole and puts the same 396 lines into a bare textarea of the memo's size and font.

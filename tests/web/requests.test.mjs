@@ -1,29 +1,18 @@
 // Nothing leaves the computer: loading the page, choosing a plug-in and writing it request only
 // the page's own files from its own server, and the page says so in its Content-Security-Policy.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { startServer } from './support/server.mjs';
 import { pathToFileURL } from 'node:url';
-import { answerBox, box, choosePrivate, drainBoxes, launchBrowser, openPage, putPrivateFile, singleFile, siteIsBuilt, siteRoot, waitInteractive } from './support/browser.mjs';
+import { answerBox, box, choosePrivate, drainBoxes, openPage, putPrivateFile, serveAndLaunch, singleFile, siteRoot, waitInteractive } from './support/browser.mjs';
 import { demoContent, makeImage } from './support/image.mjs';
 
-let server;
-let browser;
-before(async () => {
-  assert.ok(siteIsBuilt(), `the page is built into ${siteRoot} (bash scripts/web.sh --build-only)`);
-  server = await startServer(siteRoot);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = serveAndLaunch();
 
 test('the page requests only its own files, and its policy allows nothing else', async () => {
   const requested = [];
-  const page = await openPage(browser, server.origin, { onRequest: (request) => requested.push(request.url()) });
+  const page = await openPage(shared.browser, shared.server.origin, { onRequest: (request) => requested.push(request.url()) });
   await putPrivateFile(page, 'Talvo.plg', makeImage(demoContent));
   await choosePrivate(page, 'Talvo.plg');
   assert.deepEqual(await drainBoxes(page), []);
@@ -34,11 +23,11 @@ test('the page requests only its own files, and its policy allows nothing else',
   assert.ok(requested.length > 0);
   for (const url of requested) {
     const parsed = new URL(url);
-    assert.equal(parsed.origin, server.origin, `request to another place: ${url}`);
+    assert.equal(parsed.origin, shared.server.origin, `request to another place: ${url}`);
     const path = decodeURIComponent(parsed.pathname);
     assert.ok(existsSync(join(siteRoot, path === '/' ? 'index.html' : path)), `request for a file the site does not have: ${url}`);
   }
-  assert.ok(server.served.length > 0);
+  assert.ok(shared.server.served.length > 0);
 
   const policies = await page.$$eval('meta[http-equiv="Content-Security-Policy" i]', (metas) => metas.map((m) => m.content));
   assert.equal(policies.length, 1, 'one Content-Security-Policy meta tag');
@@ -61,7 +50,7 @@ test('the self-contained file opens from disk and requests nothing but itself', 
     t.skip(`${single} is not built`);
     return;
   }
-  const context = await browser.newContext();
+  const context = await shared.browser.newContext();
   const page = await context.newPage();
   const requested = [];
   page.on('request', (request) => requested.push(request.url()));

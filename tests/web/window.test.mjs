@@ -2,12 +2,11 @@
 // (from origin-private files, see support/browser.mjs), every write button, the count rule, the
 // memo's limits and the project list. Every box is counted and answered, and after each write the
 // whole file is compared with the original image plus exactly the fields the steps must write.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer } from './support/server.mjs';
 import {
-  answerBox, box, boxShown, choosePrivate, drainBoxes, getPrivateFile, launchBrowser, lines, openPage,
-  putPrivateFile, siteIsBuilt, siteRoot, text,
+  answerBox, box, boxShown, choosePrivate, drainBoxes, getPrivateFile, lines, openPage, putPrivateFile,
+  serveAndLaunch, text,
 } from './support/browser.mjs';
 import {
   encodeField, gbk, layout, makeImage, nameOffset, packPage, pageCountSlotOffset, pageOffset,
@@ -67,21 +66,11 @@ async function clickLine(page, name, index) {
   await page.mouse.click(where.x, where.y);
 }
 
-let server;
-let browser;
-before(async () => {
-  assert.ok(siteIsBuilt(), `the page is built into ${siteRoot} (bash scripts/web.sh --build-only)`);
-  server = await startServer(siteRoot);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = serveAndLaunch();
 
 // A fresh page with `content` chosen from an origin-private file; the boxes of choosing answered.
 async function chosen(content, { file = 'Talvo.plg', boxes = [] } = {}) {
-  const page = await openPage(browser, server.origin);
+  const page = await openPage(shared.browser, shared.server.origin);
   const image = makeImage(content);
   await putPrivateFile(page, file, image);
   await choosePrivate(page, file);
@@ -92,7 +81,7 @@ async function chosen(content, { file = 'Talvo.plg', boxes = [] } = {}) {
 
 describe('start and choosing', () => {
   test('before a plug-in is chosen the ten controls are disabled, the others work', async () => {
-    const page = await openPage(browser, server.origin);
+    const page = await openPage(shared.browser, shared.server.origin);
     for (const name of ['ntrusrtxt', 'usrbut', 'djhtxt', 'gameNameTxt', 'xiangmuBut', 'titleTxt', 'gameNumTxt', 'listNumbut', 'memoBut', 'xiangmuTxt'])
       assert.equal(await box(page, name).isDisabled(), true, `${name} disabled at start`);
     for (const name of ['filebut', 'usrclear', 'shuaxinMainBut', 'memoCleanBut', 'NRtxt'])
@@ -369,7 +358,7 @@ describe('limits and the list', () => {
 
 describe('download mode', () => {
   test('a browser that cannot write in place edits a copy, says so, and downloads the edited plug-in', async () => {
-    const page = await openPage(browser, server.origin, { query: '?mode=download', overridePicker: false });
+    const page = await openPage(shared.browser, shared.server.origin, { query: '?mode=download', overridePicker: false });
     assert.match(await page.locator('#mode').textContent(), /^下载模式/);
     const image = makeImage(fiveProjects);
     const chooser = page.waitForEvent('filechooser');

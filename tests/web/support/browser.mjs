@@ -1,10 +1,13 @@
 // Debian's chromium driven by playwright-core, and the page's own ways in: its controls (element ids
 // are the control names of src/form/FormLayout.h), its boxes (modal <dialog> elements) and the
 // choice of a plug-in from origin-private files.
+import { after, before } from 'node:test';
+import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { repoRoot } from './image.mjs';
+import { startServer } from './server.mjs';
 
 export const siteRoot = process.env.TALVO_WEB_SITE ?? join(repoRoot, 'build-web/site');
 export const singleFile = process.env.TALVO_WEB_SINGLE_FILE ?? join(repoRoot, 'build-web/TalvoConfigTool.html');
@@ -24,6 +27,22 @@ export function siteIsBuilt() {
 
 export function launchBrowser({ headless = true } = {}) {
   return chromium.launch({ executablePath: chromiumPath, headless, args: chromiumArgs });
+}
+
+// One server of the built site and one headless browser for all the tests of a file, started
+// before them and ended after them.
+export function serveAndLaunch() {
+  const shared = {};
+  before(async () => {
+    assert.ok(siteIsBuilt(), `the page is built into ${siteRoot} (bash scripts/web.sh --build-only)`);
+    shared.server = await startServer(siteRoot);
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
 }
 
 // In place of the system's open dialog, which automation cannot answer: the next choice takes the
