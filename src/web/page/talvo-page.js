@@ -4,7 +4,8 @@
 //
 // For tests and tools: document.body.dataset.ready is "1" once the page takes input (also
 // Talvo.whenReady); Talvo.dropHandle(handle) and Talvo.dropFile(file) choose a file as a drop
-// does; Talvo.idle() resolves when every action passed on has ended; Talvo.boxLog
+// does; Talvo.idle() resolves when every action passed on has ended, Talvo.settled() also when
+// a box waits for its answer; Talvo.boxLog
 // lists every box shown ({kind, text}); ?mode=download forces the download mode.
 'use strict';
 
@@ -64,6 +65,12 @@ const Talvo = (() => {
   }
   function idle() {
     return pending === 0 ? Promise.resolve() : new Promise((resolve) => idleWaiters.push(resolve));
+  }
+  // Idle, or waiting for the user to answer a box: what a test waits for after each step.
+  let boxWaiters = [];
+  function settled() {
+    if (document.getElementById('msgbox').open) return Promise.resolve();
+    return Promise.race([idle(), new Promise((resolve) => boxWaiters.push(resolve))]);
   }
 
   // ---- Captions: "写入此项(&U)" shows U underlined ----
@@ -324,6 +331,8 @@ const Talvo = (() => {
       box.addEventListener('keydown', onKey);
       box.showModal();
       $(kindName === 'question' ? 'msgbox-yes' : 'msgbox-ok').focus();
+      boxWaiters.forEach((wake) => wake());
+      boxWaiters = [];
     });
   }
 
@@ -614,7 +623,7 @@ const Talvo = (() => {
   }
 
   return {
-    fromHeap, toHeap, addControl, addStatusPanel, addMenu, setMenuEnabled, ready, whenReady, idle, closeWindow,
+    fromHeap, toHeap, addControl, addStatusPanel, addMenu, setMenuEnabled, ready, whenReady, idle, settled, closeWindow,
     messageBox, chooseFile, files, boxLog, downloadMode, dropHandle, dropFile,
     setEnabled: (id, enabled) => { elements.get(id).disabled = !enabled; },
     text: (id) => elements.get(id).value,
