@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash scripts/install-deps.sh --only chromium nodejs
+command -v npm >/dev/null || bash scripts/install-deps.sh --only npm
 bash scripts/web.sh --build-only
 [ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund
 node bench/web/bench-web.mjs "${1:-15}"
