@@ -5,11 +5,11 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  answerBox, box, boxShown, choosePrivate, drainBoxes, getPrivateFile, lines, openPage, putPrivateFile,
+  answerBox, box, choosePrivate, drainBoxes, getPrivateFile, lines, openPage, putPrivateFile,
   serveAndLaunch, text,
 } from './support/browser.mjs';
 import {
-  encodeField, gbk, layout, makeImage, nameOffset, packPage, pageCountSlotOffset, pageOffset,
+  encodeField, layout, makeImage, nameOffset, packPage, pageCountSlotOffset, pageOffset,
 } from './support/image.mjs';
 
 const done = '写入此项目数据完成！';
