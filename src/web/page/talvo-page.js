@@ -145,12 +145,27 @@ const Talvo = (() => {
 
   // A single-line box: the user's edit passes the form's byte rule before it is taken.
   function lineBoxInput(id) {
+    const el = boxes.get(id).el;
+    lineBoxEdit(id, el.value, el.selectionEnd);
+  }
+  // A paste keeps its line breaks on the way to the rule, which takes the text up to the first
+  // (the browser's own paste into a one-line box would join the lines).
+  function lineBoxPaste(id, e) {
     const box = boxes.get(id);
     const el = box.el;
-    const proposed = el.value;
+    if (el.readOnly || !e.clipboardData) return;
+    e.preventDefault();
+    const pasted = e.clipboardData.getData('text/plain');
+    const [start, end] = [el.selectionStart, el.selectionEnd];
+    [box.selectionStart, box.selectionEnd] = [start, end];
+    lineBoxEdit(id, box.accepted.slice(0, start) + pasted + box.accepted.slice(end), start + pasted.length);
+  }
+  function lineBoxEdit(id, proposed, proposedCaret) {
+    const box = boxes.get(id);
+    const el = box.el;
     if (proposed === box.accepted) return;
     const caretOut = _malloc(4);
-    const block = Module._talvo_acceptInput(toHeap(box.accepted), toHeap(proposed), el.selectionEnd, box.maxBytes, caretOut);
+    const block = Module._talvo_acceptInput(toHeap(box.accepted), toHeap(proposed), proposedCaret, box.maxBytes, caretOut);
     const caret = HEAP32[caretOut >> 2];
     _free(caretOut);
     if (!block) {
@@ -160,7 +175,7 @@ const Talvo = (() => {
     }
     const text = fromHeap(block + 4, HEAP32[block >> 2]);
     _free(block);
-    if (text !== proposed) { el.value = text; el.setSelectionRange(caret, caret); }
+    if (text !== el.value) { el.value = text; el.setSelectionRange(caret, caret); }
     if (text === box.accepted) return;
     box.accepted = text;
     call('talvo_userTyped', id);
@@ -232,6 +247,7 @@ const Talvo = (() => {
       el.addEventListener('beforeinput', () => { box.selectionStart = el.selectionStart; box.selectionEnd = el.selectionEnd; });
       el.addEventListener('input', (e) => { if (!e.isComposing) lineBoxInput(id); });
       el.addEventListener('compositionend', () => lineBoxInput(id));
+      el.addEventListener('paste', (e) => lineBoxPaste(id, e));
       reportClicks(id, el);
     }
     if (kindName === 'Memo') {
@@ -338,7 +354,9 @@ const Talvo = (() => {
 
   // ---- Files the user chose: paths the module opens them by ----
   const errnoIndex = { ENOENT: 0, EACCES: 1, ENOSPC: 2, EIO: 3, EEXIST: 4, EINVAL: 5, EBADF: 6, EMFILE: 7 };
-  const errno = (name) => Module._talvo_errno(errnoIndex[name]);
+  // Read once at start: a file call ends while the module waits for it.
+  const errnoCodes = {};
+  const errno = (name) => errnoCodes[name];
   // The browser's errors as the causes the desktop names.
   function errnoOf(error) {
     switch (error && error.name) {
@@ -594,6 +612,7 @@ const Talvo = (() => {
   function ready() {
     // The byte limits of the boxes the user types into (FormLayout.h), as the module reads them.
     for (const [id, box] of boxes) box.maxBytes = Module._talvo_maxBytes(id) || 0x7fffffff;
+    for (const name in errnoIndex) errnoCodes[name] = Module._talvo_errno(errnoIndex[name]);
     const top = $('top');
     top.dataset.mode = downloadMode ? 'download' : 'write';
     document.body.dataset.mode = top.dataset.mode;
@@ -612,6 +631,7 @@ const Talvo = (() => {
     document.addEventListener('mousedown', (e) => { if (fileList && !e.target.closest('.menu')) closeMenu(); });
     $('filebut').focus();  // at start the focus is on [..]
     document.body.dataset.ready = '1';
+    Talvo.readyAt = performance.now();  // since the page's navigation began
     markReady();
   }
 
