@@ -1,0 +1,226 @@
+// The web page's speed against its floors, measured in the same run in the same headless
+// Chromium: each figure of ours next to the same browser calls made from plain JS.
+//
+//   node bench/web/bench-web.mjs [repetitions]     (bench/run-web-benchmarks.sh builds first)
+//
+// Figures are medians; compare a figure only with the floor of the same run.
+import { copyFileSync, readFileSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { startServer } from '../../tests/web/support/server.mjs';
+import { launchBrowser, openPage, putPrivateFile, singleFile, siteRoot, waitInteractive } from '../../tests/web/support/browser.mjs';
+import { fullContent, fullMemoLines, layout, makeImage, packPage, pageCountSlotOffset, pageOffset } from '../../tests/web/support/image.mjs';
+
+const repetitions = Number(process.argv[2] ?? 15);
+const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+
+// The floors of loading: a bare page that puts the memo's first lines into a textarea and says it
+// is ready, and the same after fetching and compiling the page's own talvo.wasm (the one thing
+// of the page's start that no code of ours can shorten).
+const floorPage = (compile) => `<!doctype html><html><head><meta charset="utf-8"><title>floor</title></head><body>
+<textarea id="NRtxt" style="width:303px;height:370px"></textarea>
+<script>
+(async () => {
+  ${compile ? "await WebAssembly.compileStreaming(fetch('talvo.wasm'));" : ''}
+  document.getElementById('NRtxt').value = ['01 Max MP = Select + →', '02 Max HP = Start + ←'].join('\\n');
+  document.body.dataset.ready = '1';
+})();
+</script>
+</body></html>`;
+
+// From the start of the navigation (the page's time origin) until the page marks itself ready to
+// take input, as the page itself sees it: a check every few milliseconds from before its scripts.
+async function loadTime(browser, origin, file = 'index.html') {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    const check = () => {
+      if (document.body?.dataset.ready === '1') window.talvoInteractiveAt = performance.now();
+      else setTimeout(check, 1);
+    };
+    check();
+  });
+  const page = await context.newPage();
+  await page.goto(`${origin}/${file}`);
+  await waitInteractive(page);
+  await page.waitForFunction(() => window.talvoInteractiveAt !== undefined);
+  const elapsed = await page.evaluate(() => window.talvoInteractiveAt);
+  await context.close();
+  return elapsed;
+}
+
+// Polls until `done` holds, between the page's own tasks, then waits for the next frame: the time
+// until the result is shown. Runs in the page.
+const pageHelpers = () => {
+  window.talvoBench = {
+    until(done) {
+      const start = performance.now();
+      return new Promise((resolve, reject) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => {
+          if (done()) requestAnimationFrame(() => resolve());
+          else if (performance.now() - start > 30000) reject(new Error('gave up after 30 s'));
+          else channel.port2.postMessage(0);
+        };
+        channel.port2.postMessage(0);
+      });
+    },
+    memoLines(element) {
+      return element.value.replace(/\n$/, '').split('\n').length;
+    },
+  };
+};
+
+async function main() {
+  const site = await startServer(siteRoot);
+  const floorFolder = mkdtempSync(join(tmpdir(), 'talvo-floor-'));
+  writeFileSync(join(floorFolder, 'bare.html'), floorPage(false));
+  writeFileSync(join(floorFolder, 'wasm.html'), floorPage(true));
+  copyFileSync(join(siteRoot, 'talvo.wasm'), join(floorFolder, 'talvo.wasm'));
+  const floorSite = await startServer(floorFolder);
+  const browser = await launchBrowser();
+  const rows = [];
+  try {
+    // Load to interactive: until the form has filled the memo with its first lines.
+    await loadTime(browser, site.origin);
+    await loadTime(browser, floorSite.origin, 'wasm.html');
+    const loads = [];
+    const wasmFloorLoads = [];
+    const bareFloorLoads = [];
+    for (let i = 0; i < repetitions; ++i) {
+      loads.push(await loadTime(browser, site.origin));
+      wasmFloorLoads.push(await loadTime(browser, floorSite.origin, 'wasm.html'));
+      bareFloorLoads.push(await loadTime(browser, floorSite.origin, 'bare.html'));
+    }
+    rows.push(['load to interactive (floor: the same wasm fetched and compiled)', median(loads), median(wasmFloorLoads)]);
+    rows.push(['load to interactive (floor: a bare page)', median(loads), median(bareFloorLoads)]);
+
+    // Choosing a full image until project 1 shows its 396 lines; the floor reads the same file
+    // whole and puts the same 396 lines into a bare textarea of the memo's size and font.
+    const page = await openPage(browser, site.origin);
+    await page.evaluate(pageHelpers);
+    const image = makeImage(fullContent());
+    await putPrivateFile(page, 'full.plg', image);
+    await page.evaluate(() => {
+      window.talvoTestPick = 'full.plg';
+      const memo = document.getElementById('NRtxt');
+      const bare = document.createElement('textarea');
+      const style = getComputedStyle(memo);
+      for (const p of ['width', 'height', 'font', 'lineHeight', 'whiteSpace', 'overflowWrap', 'wordBreak', 'padding', 'border'])
+        bare.style[p] = style[p];
+      bare.id = 'floorMemo';
+      document.body.append(bare);
+    });
+    const chooseOnce = () => page.evaluate(async () => {
+      const memo = document.getElementById('NRtxt');
+      document.getElementById('memoCleanBut').click();  // so that only the new choice's lines count
+      await window.Talvo.idle();
+      const start = performance.now();
+      document.getElementById('filebut').click();
+      await window.talvoBench.until(() => window.talvoBench.memoLines(memo) === 396 && document.getElementById('djhtxt').value === '1');
+      return performance.now() - start;
+    });
+    const chooseFloorOnce = () => page.evaluate(async ({ base, stride, slot }) => {
+      const bare = document.getElementById('floorMemo');
+      bare.value = '';
+      const start = performance.now();
+      const folder = await navigator.storage.getDirectory();
+      const bytes = new Uint8Array(await (await (await folder.getFileHandle('full.plg')).getFile()).arrayBuffer());
+      const pages = bytes[slot];
+      const decoder = new TextDecoder('gbk');
+      const lines = [];
+      for (let b = 1; b <= pages; ++b)
+        for (let k = 0; k < 4; ++k) lines.push(decoder.decode(bytes.subarray(base + stride * b + 40 * k, base + stride * b + 40 * k + 40)));
+      bare.value = lines.join('\n');
+      await window.talvoBench.until(() => window.talvoBench.memoLines(bare) === 396);
+      return performance.now() - start;
+    }, { base: pageOffset(1, 0), stride: layout.pageStride, slot: pageCountSlotOffset(1) });
+    const dismiss = () => page.evaluate(() => document.querySelectorAll('dialog[open]').forEach((d) => d.close()));
+    await chooseOnce();
+    await chooseFloorOnce();
+    const chooses = [];
+    const chooseFloors = [];
+    for (let i = 0; i < repetitions; ++i) {
+      chooses.push(await chooseOnce());
+      chooseFloors.push(await chooseFloorOnce());
+    }
+    rows.push(['choose a full image until project 1 shows its 396 lines', median(chooses), median(chooseFloors)]);
+
+    // Writing the 99-page memo until the done box shows; the floor writes the same page count and
+    // pages at the same places with createWritable, write and close, then shows a bare box.
+    const writeOnce = () => page.evaluate(async () => {
+      const start = performance.now();
+      document.getElementById('memoBut').click();
+      await window.talvoBench.until(() => document.querySelector('dialog[open]') !== null);
+      const elapsed = performance.now() - start;
+      document.getElementById('msgbox-ok').click();
+      await window.Talvo.idle();
+      await window.talvoBench.until(() => document.querySelector('dialog[open]') === null);
+      return elapsed;
+    });
+    const pages = [];
+    const lines = fullMemoLines();
+    for (let b = 1; b <= 99; ++b) pages.push([pageOffset(1, b), [...packPage(lines, (b - 1) * 4)]]);
+    const writeFloorOnce = () => page.evaluate(async ({ slot, pages }) => {
+      const start = performance.now();
+      const folder = await navigator.storage.getDirectory();
+      const handle = await folder.getFileHandle('full.plg');
+      const writable = await handle.createWritable({ keepExistingData: true });
+      await writable.write({ type: 'write', position: slot, data: new Uint8Array([99]) });
+      for (const [position, bytes] of pages) await writable.write({ type: 'write', position, data: new Uint8Array(bytes) });
+      await writable.close();
+      let box = document.getElementById('floorBox');
+      if (!box) {
+        box = document.createElement('dialog');
+        box.id = 'floorBox';
+        box.textContent = '写入此项目数据完成！';
+        document.body.append(box);
+      }
+      box.showModal();
+      await window.talvoBench.until(() => box.open);
+      const elapsed = performance.now() - start;
+      box.close();
+      return elapsed;
+    }, { slot: pageCountSlotOffset(1), pages });
+    await dismiss();
+    await writeOnce();
+    await writeFloorOnce();
+    const writes = [];
+    const writeFloors = [];
+    for (let i = 0; i < repetitions; ++i) {
+      writes.push(await writeOnce());
+      writeFloors.push(await writeFloorOnce());
+    }
+    rows.push(['write a memo of 99 pages (until the done box shows)', median(writes), median(writeFloors)]);
+    await page.context().close();
+
+    const ms = (v) => `${v.toFixed(1)} ms`;
+    console.log(`Web page figures (headless Chromium, medians of ${repetitions}; floors in the same run)`);
+    console.log('| figure | ours | floor | ratio |');
+    console.log('|---|---|---|---|');
+    for (const [name, ours, floor] of rows) console.log(`| ${name} | ${ms(ours)} | ${ms(floor)} | ${(ours / floor).toFixed(2)}× |`);
+
+    // The download: every file the page loaded, each gzip-compressed (level 9) as a server would.
+    const loaded = [...new Set(site.served)];
+    let raw = 0;
+    let gzipped = 0;
+    for (const path of loaded) {
+      const bytes = readFileSync(join(siteRoot, path === '/' ? 'index.html' : path));
+      raw += bytes.length;
+      gzipped += gzipSync(bytes, { level: 9 }).length;
+    }
+    console.log(`\nDownload of the page (${loaded.join(', ')}): ${(raw / 1024).toFixed(1)} kB, ${(gzipped / 1024).toFixed(1)} kB gzip`);
+    const single = singleFile;
+    try {
+      const bytes = readFileSync(single);
+      console.log(`Self-contained build-web/TalvoConfigTool.html: ${(bytes.length / 1024).toFixed(1)} kB, ${(gzipSync(bytes, { level: 9 }).length / 1024).toFixed(1)} kB gzip`);
+    } catch { /* not built */ }
+  } finally {
+    await browser.close();
+    await site.close();
+    await floorSite.close();
+    rmSync(floorFolder, { recursive: true, force: true });
+  }
+}
+
+await main();

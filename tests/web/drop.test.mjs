@@ -1,0 +1,172 @@
+// The one headful run, on a private Xvfb display: a real plug-in file on disk is dropped on the
+// page (a drag of a file path through the DevTools protocol, which gives the page a real disk
+// handle), edited through every write button, its write granted in Chromium's own prompt with
+// keys, and the whole file on disk compared byte for byte with what the desktop window writes for
+// the same steps (the original image plus exactly those fields; the Qt window's tests check the
+// same fields for the same writes).
+//
+// The file dropped is tools/make-plugin-image's demo image. The binary is found at
+// $TALVO_MAKE_PLUGIN_IMAGE, else build/tools/make-plugin-image/make-plugin-image (the normal build
+// of scripts/test.sh); without it the same image is built by support/image.mjs, which
+// image.test.mjs checks against the binary whenever it is there.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { startServer } from './support/server.mjs';
+import { answerBox, box, boxShown, chromiumArgs, chromiumPath, drainBoxes, lines, siteIsBuilt, siteRoot, text, waitInteractive } from './support/browser.mjs';
+import { installDisplayTools, pressKeys, startDisplay } from './support/display.mjs';
+import {
+  demoContent, demoImageFromGenerator, encodeField, generatorBinary, layout, makeImage, nameOffset, packPage,
+  pageCountSlotOffset, pageOffset,
+} from './support/image.mjs';
+
+const done = '写入此项目数据完成！';
+
+let server;
+let display;
+let browser;
+let folder;
+before(async () => {
+  assert.ok(siteIsBuilt(), `the page is built into ${siteRoot} (bash scripts/web.sh --build-only)`);
+  installDisplayTools();
+  server = await startServer(siteRoot);
+  display = await startDisplay();
+  browser = await chromium.launch({
+    executablePath: chromiumPath, headless: false, args: chromiumArgs, env: { ...process.env, DISPLAY: display.display },
+  });
+  folder = mkdtempSync(join(tmpdir(), 'talvo-drop-'));
+});
+after(async () => {
+  await browser?.close();
+  await display?.stop();
+  await server?.close();
+  if (folder) rmSync(folder, { recursive: true, force: true });
+});
+
+// Drops a file from disk on the page at (x, y), as a file manager's drag does.
+async function dropFile(page, path, x, y) {
+  const cdp = await page.context().newCDPSession(page);
+  const data = { items: [], files: [path], dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await cdp.send('Input.dispatchDragEvent', { type, x, y, data });
+  await cdp.detach();
+}
+
+// Counts the page's calls that may wait for Chromium's permission prompt while they wait, so that
+// the test knows when the prompt is up. The page's own code is unchanged.
+const watchPermissionCalls = () => {
+  window.talvoWaitingForPermission = 0;
+  const watch = (prototype, name) => {
+    const original = prototype[name];
+    if (!original) return;
+    prototype[name] = async function watched(...args) {
+      ++window.talvoWaitingForPermission;
+      try {
+        return await original.apply(this, args);
+      } finally {
+        --window.talvoWaitingForPermission;
+      }
+    };
+  };
+  watch(FileSystemHandle.prototype, 'requestPermission');
+  watch(FileSystemFileHandle.prototype, 'createWritable');
+};
+
+// Clicks a write button whose write may first ask Chromium's "Save changes to …?". A call still
+// waiting after a second and a half is waiting for the prompt, which takes the keyboard (the page
+// cannot): Esc turns it down, Tab then Enter picks its Save button.
+const grant = ['Tab', 'Return'];
+const refuse = ['Escape'];
+async function clickAndAnswer(page, name, keys) {
+  await box(page, name).click();
+  let waiting = 0;
+  for (let waited = 0; waited < 10000 && waiting < 1500 && !(await boxShown(page)); waited += 100) {
+    await page.waitForTimeout(100);
+    waiting = (await page.evaluate(() => window.talvoWaitingForPermission)) > 0 ? waiting + 100 : 0;
+  }
+  if (waiting >= 1500) {
+    pressKeys(display.display, keys);
+    ++promptsAnswered;
+  }
+}
+let promptsAnswered = 0;
+
+test('a dropped file on disk is written in place with the desktop window\'s bytes', async () => {
+  const binary = generatorBinary();
+  const original = binary ? demoImageFromGenerator(binary) : makeImage(demoContent);
+  if (!binary) test.diagnostic('tools/make-plugin-image is not built: the demo image comes from support/image.mjs');
+  const file = join(folder, 'Talvo.plg');
+  writeFileSync(file, original);
+
+  const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
+  await context.addInitScript(watchPermissionCalls);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  await page.goto(`${server.origin}/index.html`);
+  await waitInteractive(page);
+
+  const where = await box(page, 'NRtxt').boundingBox();
+  await dropFile(page, file, where.x + where.width / 2, where.y + where.height / 2);
+  await page.waitForFunction(() => document.getElementById('filetxt').value.includes('Talvo.plg'));
+  assert.deepEqual(await drainBoxes(page), []);
+  assert.equal(await text(page, 'gameNumTxt'), '3');
+  assert.equal(await text(page, 'djhtxt'), '1');
+  assert.deepEqual((await lines(page, 'xiangmuTxt')).map((l) => l.trimEnd()), [1, 2, 3].map((p) => demoContent.projects[p].name));
+
+  // The steps: suffix, title and count, project 2's name and memo.
+  await box(page, 'usrclear').click();
+  await box(page, 'ntrusrtxt').click();
+  await page.keyboard.type('ABC 热键');
+  // Turned down, the write fails as the desktop's does without access, and nothing changes.
+  await clickAndAnswer(page, 'usrbut', refuse);
+  const refused = await answerBox(page);
+  assert.deepEqual([refused.kind, refused.text], ['error', 'File access denied.']);
+  assert.deepEqual(await drainBoxes(page), []);
+  assert.ok(readFileSync(file).equals(original));
+  await clickAndAnswer(page, 'usrbut', grant);
+  assert.equal((await answerBox(page)).text, done);
+
+  await box(page, 'titleTxt').click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('新的标题');
+  await box(page, 'gameNumTxt').click();
+  await page.keyboard.type('4');
+  await box(page, 'listNumbut').click();
+  assert.equal((await answerBox(page)).text, done);
+
+  await box(page, 'djhtxt').click();
+  await page.keyboard.type('2');
+  await page.waitForFunction(() => document.getElementById('gameNameTxt').value.startsWith('02 '));
+  await box(page, 'gameNameTxt').click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('02 宝可梦 Y');
+  await box(page, 'xiangmuBut').click();
+  assert.equal((await answerBox(page)).text, done);
+
+  const memo = ['01 第一行 = L + R', '02 second', '03 第三行', '04 x', '05 五', '06 six'];
+  await box(page, 'memoCleanBut').click();
+  await box(page, 'NRtxt').click();
+  await page.keyboard.type(memo.join('\n'));
+  await box(page, 'memoBut').click();
+  assert.equal((await answerBox(page)).text, done);
+  assert.deepEqual(await drainBoxes(page), []);
+  assert.deepEqual(errors, []);
+  // Chromium asks until it is allowed once; the later writes need no answer.
+  assert.equal(promptsAnswered, 2);
+  await context.close();
+
+  const expected = Buffer.from(original);
+  encodeField('ABC 热键', layout.suffixWidth).copy(expected, layout.suffixOffset);
+  encodeField('新的标题', layout.titleWidth).copy(expected, layout.titleOffset);
+  expected[layout.projectCountOffset] = 4;
+  encodeField('02 宝可梦 Y', layout.nameWidth).copy(expected, nameOffset(2));
+  expected[pageCountSlotOffset(2)] = 2;
+  packPage(memo, 0).copy(expected, pageOffset(2, 1));
+  packPage(memo, 4).copy(expected, pageOffset(2, 2));
+  const written = readFileSync(file);
+  assert.equal(written.length, original.length);
+  assert.ok(written.equals(expected), `whole file as expected (first difference at ${written.findIndex((b, i) => b !== expected[i])})`);
+});
