@@ -468,7 +468,8 @@ private:
     // Runs the scenario once more without failures, from whatever state the window is in, and
     // checks that it completes. Empty when it does; else what went wrong.
     // After a failure, an import writes only what the failure left unwritten: its completion may
-    // name fewer groups, or say that nothing differs.
+    // name fewer groups, or say that nothing differs; and its entry may want the plug-in chosen
+    // again.
     QString rerunCompletes(Window& w, const Scenario& s, const Bytes& success, bool afterFailure = false);
 
     QTemporaryDir dir_;
@@ -505,6 +506,13 @@ Bytes FaultCountdownTest::afterSuccess(const Scenario& s) const {
 
 QString FaultCountdownTest::rerunCompletes(Window& w, const Scenario& s, const Bytes& success, bool afterFailure) {
     w.dialogs.take();
+    // A failure while the plug-in was shown again leaves the settings entries disabled, as any
+    // plug-in that did not read without an error: the user chooses it again.
+    if (afterFailure && !w.form.importItem->isEnabled()) {
+        choose(w);
+        const QStringList chooseErrors = FakeDialogs::textsOf(w.dialogs.take(), true);
+        if (!chooseErrors.isEmpty()) return QStringLiteral("choosing again: ") + chooseErrors.join(u'|');
+    }
     s.prepare(w);
     const QStringList prepareErrors = FakeDialogs::textsOf(w.dialogs.take(), true);
     w.api.disarm();
@@ -512,16 +520,23 @@ QString FaultCountdownTest::rerunCompletes(Window& w, const Scenario& s, const B
     const auto boxes = w.dialogs.take();
     ++statesChecked_;
     QStringList messages = messagesShown(boxes);
+    // An import that finds nothing left to write shows nothing again: the boxes stay as the
+    // failure left them.
+    bool showsAgain = true;
     if (afterFailure && s.tellsWhatWasWritten) {
         const QString done = toQString(form::kImportDone);
-        if (messages == QStringList{toQString(form::kImportChangesNothing)}) messages = expectedMessages(s);
+        if (messages == QStringList{toQString(form::kImportChangesNothing)}) {
+            messages = expectedMessages(s);
+            showsAgain = false;
+        }
         for (QString& m : messages)
             if (m.startsWith(done)) m = expectedMessages(s).last();
     }
     return firstOf({mismatch("errors while setting up again", prepareErrors, {}),
                     mismatch("errors", FakeDialogs::textsOf(boxes, true), {}),
                     mismatch("messages", messages, expectedMessages(s)),
-                    (readFileInto(w.path, now_), differences(now_, success)), s.shows(w.form)});
+                    (readFileInto(w.path, now_), differences(now_, success)),
+                    showsAgain ? s.shows(w.form) : QString()});
 }
 
 // Refresh is enabled before a plug-in is chosen: it fails with a message and opens nothing.
