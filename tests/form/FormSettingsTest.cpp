@@ -356,14 +356,19 @@ TEST_F(FormSettingsTest, APluginToImportFromMustBeOne) {
     }
 }
 
-// The plug-in under another name (a link) is still the plug-in: neither imported into itself nor
-// replaced by an export.
+// The plug-in under another name (a hard link; a symbolic link, or on Windows the name in other
+// letters' case) is still the plug-in: neither imported into itself nor replaced by an export.
 TEST_F(FormSettingsTest, ThePluginIsKnownByItsIdentityNotItsPath) {
     const Bytes image = chooseStandard();
-    const std::string symbolic = dir.file("link.plg"), hard = dir.file("TALVO-hard.PLG");
-    std::filesystem::create_symlink(path, symbolic);
+    const std::string hard = dir.file("TALVO-hard.PLG");
     std::filesystem::create_hard_link(path, hard);
-    for (const std::string& other : {symbolic, hard}) {
+#ifdef _WIN32
+    const std::string spelled = dir.file("TALVO.PLG");
+#else
+    const std::string spelled = dir.file("link.plg");
+    std::filesystem::create_symlink(path, spelled);
+#endif
+    for (const std::string& other : {spelled, hard}) {
         SCOPED_TRACE(other);
         importInto(w, other);
         EXPECT_EQ(w.dialogs.take(), std::vector<Box>{informationBox(kNotFromThePlugin)});
