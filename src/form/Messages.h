@@ -32,6 +32,16 @@ inline constexpr TextView kImportDone = u"导入设置完成！已写入：";
 inline constexpr TextView kImportStopped = u"导入已中止。已写入：";
 inline constexpr TextView kImportStoppedAtFirst = u"导入已中止，还没有任何一项写入完成。";
 inline constexpr TextView kSettingsFileWrong = u"设置文件有误，插件文件未作任何改动。";
+// What an import checks before its question, and what the question adds; a failed export.
+inline constexpr TextView kPluginUntouched = u"插件文件未作任何改动。";
+inline constexpr TextView kNotAPlugin = u"所选文件不是Talvo插件：";  // then the file
+inline constexpr TextView kNotFromThePlugin = u"不能从插件文件本身导入设置！";
+inline constexpr TextView kImportChangesNothing = u"设置文件中的设置与插件文件中的完全相同，无需写入。";
+inline constexpr TextView kImportReplacesUnwritten = u"窗口中尚未写入插件的修改将被导入后的内容替换：";
+inline constexpr TextView kExportFailed = u"导出设置失败：";  // then the file and the cause
+inline constexpr TextView kGroupSuffix = u"菜单后缀";
+inline constexpr TextView kGroupTitle = u"菜单标题";
+inline constexpr TextView kGroupCount = u"主项目列表共显示条数";
 
 // Lines separated by two carriage returns, as the About box has always shown them.
 inline constexpr TextView kAboutText =

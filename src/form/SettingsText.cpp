@@ -41,18 +41,6 @@ Text settingsProblemText(const settings::Problem& p) {
     return Text(kSettingsFileWrong) + u"\r\r" + (where.empty() ? Text() : where + u"：") + what(p);
 }
 
-std::vector<Text> settingsGroups(const settings::Settings& s) {
-    std::vector<Text> groups;
-    if (s.suffix) groups.push_back(u"菜单后缀");
-    if (s.title) groups.push_back(u"菜单标题");
-    if (s.count) groups.push_back(u"主项目列表共显示条数");
-    for (const settings::ProjectSettings& project : s.projects) {
-        if (project.name) groups.push_back(u"项目" + number(project.slot) + u"名称");
-        if (project.memo) groups.push_back(u"项目" + number(project.slot) + u"备忘");
-    }
-    return groups;
-}
-
 // Groups are written in a known order, so a long list keeps its first and last groups and the
 // count: a message box with a hundred names would not fit the screen.
 Text groupList(const std::vector<Text>& groups) {

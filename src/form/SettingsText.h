@@ -1,6 +1,6 @@
 #pragma once
-// The user's texts about settings files: what is wrong with one and where, and the groups of
-// settings that an import writes, in the order it writes them.
+// The user's texts about settings files: what is wrong with one and where, and a list of the
+// groups of settings that an import writes.
 
 #include <vector>
 
@@ -11,10 +11,6 @@ namespace talvo::form {
 
 // "设置文件有误…", then where (line, project, memo line) and what.
 Text settingsProblemText(const settings::Problem& problem);
-
-// The groups an import of `s` writes, in its order: suffix; title; count; each slot's name, then
-// its memo.
-std::vector<Text> settingsGroups(const settings::Settings& s);
 
 // Groups joined for a message, ending with a full stop; a long list is shortened in the middle.
 Text groupList(const std::vector<Text>& groups);

@@ -1,8 +1,10 @@
 #include "Unit1.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "Cp936.h"
+#include "Import.h"
 #include "Messages.h"
 #include "SettingsText.h"
 #include "WholeNumber.h"
@@ -45,6 +47,20 @@ bool isPluginFile(TextView path) {
     Text end(name.substr(name.size() - 4));
     for (char16_t& c : end) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
     return end == u".plg";
+}
+
+// A plug-in the window loads and shows without an error or a message: long enough for every
+// field it reads, at most 47 projects listed, at most 99 pages in each slot.
+bool loadsWithoutError(const PluginFile& plugin) {
+    if (plugin.length() < kImageMinimumSize) return false;
+    std::vector<ByteSpan> counts{{kProjectCountOffset, 1}};
+    for (int p = 1; p <= kProjectSlots; ++p) counts.emplace_back(pageCountSlotOffset(p), 1);
+    const std::vector<Bytes> held = plugin.readSpans(counts);
+    const auto count = [&](std::size_t i) { return decodeCount(static_cast<std::uint8_t>(held[i][0])); };
+    if (count(0) > kProjectSlots) return false;
+    for (std::size_t i = 1; i < held.size(); ++i)
+        if (count(i) > kPagesPerProject) return false;
+    return true;
 }
 
 // Boxes only take characters that code page 936 holds, so this fails only on a fault of ours.
@@ -199,14 +215,15 @@ void TForm1::filebutClick() {
 
 // Everything that choosing a plug-in does once its path is known, from the dialog or a drop.
 void TForm1::choosePlugin(const ChosenFile& file) {
+    // Moving settings needs a plug-in that was read without an error.
+    exportItem.setEnabled(false);
+    importItem.setEnabled(false);
     filetxt.clear();
     djhtxt.setText(u"0");
     PluginPath = file;
     filetxt.setText(file.shown);
     for (const ControlSpec& spec : kControls)
         if (spec.flags & kDisabledAtStart) control(spec.id)->setEnabled(true);
-    exportItem.setEnabled(true);
-    importItem.setEnabled(true);
     NRtxt.clear();
     ConfigurationSink shown;
     shown.suffix = [this](const Bytes& s) { ntrusrtxt.clear(); ntrusrtxt.setText(cp936::decode(s)); };
@@ -216,6 +233,8 @@ void TForm1::choosePlugin(const ChosenFile& file) {
     shown.names = projectList(names);
     plugin().readConfiguration(shown);
     names.show();
+    exportItem.setEnabled(true);
+    importItem.setEnabled(true);
     djhtxt.setText(u"1");
 }
 
@@ -373,81 +392,117 @@ void TForm1::exportItemClick() {
         const auto target = dialogs_.chooseSaveFile(kSettingsFileFilters, proposedSettingsFile(PluginPath.shown));
         if (!target) return;
         // Renamed over the plug-in, the settings would take the plug-in's place.
-        if (target->path == PluginPath.path) return dialogs_.information(kNotIntoThePlugin);
-        const settings::Settings s = settings::readPlugin(plugin());
-        settings::writeTextFile(target->path, settings::toToml(s), fileApi_);
+        if (isSameFile(fileApi_, target->path, PluginPath.path)) return dialogs_.information(kNotIntoThePlugin);
+        settings::Settings s;
+        try {
+            s = settings::readPlugin(plugin());
+            settings::writeTextFile(target->path, settings::toToml(s), fileApi_);
+        } catch (const std::exception& failure) {
+            return dialogs_.error(Text(kExportFailed) + u"\r" + target->shown + u"\r\r" +
+                                  withFullStop(fromUtf8(failure.what())));
+        }
         dialogs_.information(Text(kSettingsExported) + u"\r" + target->shown + u"\r\r" + Text(kProjectsExported) +
                              decimal(static_cast<long long>(s.projects.size())) + Text(kProjectsExportedEnd));
     });
 }
 
-// A settings file or another plug-in, checked whole before anything is written; after a Yes,
-// each group written as its button would write it, and the plug-in shown again.
+// A settings file or another plug-in, checked whole, and the plug-in compared with it, before
+// anything is written; after a Yes, each group that differs written as its button would write
+// it, and the plug-in shown again.
 void TForm1::importItemClick() {
     if (!importItem.isEnabled()) return;
     report([this] {
         const auto source = dialogs_.chooseFile(kImportFileFilters);
         if (!source) return;
-        settings::Settings s;
-        try {
-            s = readSettings(*source);
-        } catch (const settings::SettingsError& wrong) {
-            return dialogs_.error(settingsProblemText(wrong.problem()));
-        }
-        const std::vector<Text> groups = settingsGroups(s);
+        if (isSameFile(fileApi_, source->path, PluginPath.path)) return dialogs_.information(kNotFromThePlugin);
+        const auto s = readSettings(*source);
+        if (!s) return;
+        const std::vector<ImportGroup> groups = importGroups(*s);
         if (groups.empty()) return dialogs_.information(kImportNothing);
-        if (!dialogs_.question(Text(kImportQuestionFrom) + u"\r" + source->shown + u"\r\r" + Text(kImportQuestionInto) +
-                               u"\r" + PluginPath.shown + u"\r\r" + Text(kImportQuestionWhat) + groupList(groups) +
-                               u"\r\r" + Text(kImportQuestionSure)))
-            return;
-        std::vector<Text> written;
+        std::vector<ImportGroup> changed;
+        std::vector<Text> unwritten;
         try {
-            importSettings(s, written);
-            choosePlugin(PluginPath);
+            changed = changedGroups(groups, plugin());
+            if (!changed.empty()) unwritten = unwrittenTexts();
         } catch (const std::exception& failure) {
-            const Text shown = withFullStop(fromUtf8(failure.what()));
-            return dialogs_.error(shown + u"\r\r" +
-                                  (written.empty() ? Text(kImportStoppedAtFirst) : Text(kImportStopped) + groupList(written)));
+            return dialogs_.error(withFullStop(fromUtf8(failure.what())) + u"\r\r" + Text(kPluginUntouched));
         }
-        dialogs_.information(Text(kImportDone) + groupList(written));
+        if (changed.empty()) return dialogs_.information(kImportChangesNothing);
+        if (!dialogs_.question(importQuestion(*source, changed, unwritten))) return;
+        writeGroups(changed);
     });
 }
 
-settings::Settings TForm1::readSettings(const ChosenFile& file) const {
-    if (isPluginFile(file.shown))
-        return settings::readPlugin(PluginFile(file.path, fileApi_, PluginFile::Access::ReadOnly));
-    return settings::parseToml(settings::readTextFile(file.path, fileApi_));
+// The settings of a settings file, or of another plug-in that the window would load and show
+// without an error; nothing, after an error box, for a file that is neither.
+std::optional<settings::Settings> TForm1::readSettings(const ChosenFile& file) {
+    if (isPluginFile(file.shown)) {
+        const PluginFile other(file.path, fileApi_, PluginFile::Access::ReadOnly);
+        if (loadsWithoutError(other)) return settings::readPlugin(other);
+        dialogs_.error(Text(kNotAPlugin) + u"\r" + file.shown + u"\r\r" + Text(kPluginUntouched));
+        return std::nullopt;
+    }
+    try {
+        return settings::parseToml(settings::readTextFile(file.path, fileApi_));
+    } catch (const settings::SettingsError& wrong) {
+        dialogs_.error(settingsProblemText(wrong.problem()));
+        return std::nullopt;
+    }
 }
 
-// In the buttons' order: suffix; title and count; then each slot, name before memo. Each group
-// that is done is added to `written`.
-void TForm1::importSettings(const settings::Settings& s, std::vector<Text>& written) {
-    const std::vector<Text> groups = settingsGroups(s);
-    const auto done = [&] { written.push_back(groups[written.size()]); };
-    if (s.suffix) {
-        writes::menuSuffix(plugin(), *s.suffix);
-        done();
-    }
-    if (s.title) {
-        writes::menuTitle(plugin(), *s.title);
-        done();
-    }
-    if (s.count) {
-        plugin().writeProjectCount([n = *s.count] { return n; });
-        done();
-    }
-    for (const settings::ProjectSettings& project : s.projects) {
-        const NumberSource slot = [p = project.slot] { return p; };
-        if (project.name) {
-            // No names are read back: the plug-in is shown again once the import ends.
-            plugin().writeProjectNameAndRereadNames(slot, *project.name, [] { return 0; }, NameSink{});
-            done();
+Text TForm1::importQuestion(const ChosenFile& source, const std::vector<ImportGroup>& changed,
+                            const std::vector<Text>& unwritten) const {
+    std::vector<Text> names;
+    for (const ImportGroup& group : changed) names.push_back(group.name);
+    Text question = Text(kImportQuestionFrom) + u"\r" + source.shown + u"\r";
+    // (A line saying how the settings file's text was read, when not as UTF-8, goes here.)
+    question += u"\r" + Text(kImportQuestionInto) + u"\r" + PluginPath.shown + u"\r\r" + Text(kImportQuestionWhat) +
+                groupList(names);
+    if (!unwritten.empty()) question += u"\r\r" + Text(kImportReplacesUnwritten) + groupList(unwritten);
+    return question + u"\r\r" + Text(kImportQuestionSure);
+}
+
+// What the boxes hold that choosing the plug-in again would not show: text typed but not written,
+// which an import replaces when it shows the plug-in again. The count box counts as shown when it
+// holds what loading a project makes of the file's count (at least 1, at least the project).
+std::vector<Text> TForm1::unwrittenTexts() const {
+    std::vector<Text> unwritten;
+    const Configuration config = plugin().readConfiguration();
+    const auto p = parseWholeNumber(djhtxt.text());
+    const bool slot = p && isProjectSlot(*p);
+    if (ntrusrtxt.text() != cp936::decode(config.suffix)) unwritten.push_back(Text(kGroupSuffix));
+    if (titleTxt.text() != cp936::decode(config.title)) unwritten.push_back(Text(kGroupTitle));
+    const int shownCount = std::max({std::min(config.count, kProjectSlots), 1, slot ? *p : 0});
+    if (parseWholeNumber(gameNumTxt.text()) != shownCount) unwritten.push_back(Text(kGroupCount));
+    if (!slot) return unwritten;
+    const Project project = plugin().readProject(*p);
+    if (gameNameTxt.text() != cp936::decode(project.name)) unwritten.push_back(projectGroup(*p, u"名称"));
+    std::vector<Text> loaded, held;
+    for (const Bytes& line : project.lines) loaded.push_back(cp936::decode(line));
+    for (int i = 0; i < NRtxt.lineCount(); ++i) held.push_back(NRtxt.line(i));
+    // The memo leaves a last empty line uncounted.
+    while (!loaded.empty() && loaded.back().empty()) loaded.pop_back();
+    while (!held.empty() && held.back().empty()) held.pop_back();
+    if (loaded != held) unwritten.push_back(projectGroup(*p, u"备忘"));
+    return unwritten;
+}
+
+// In their order; the plug-in is shown again once all are written. A failure says which groups
+// were written before it.
+void TForm1::writeGroups(const std::vector<ImportGroup>& groups) {
+    std::vector<Text> written;
+    try {
+        for (const ImportGroup& group : groups) {
+            group.write(plugin());
+            written.push_back(group.name);
         }
-        if (project.memo) {
-            writes::projectMemo(plugin(), slot, *project.memo);
-            done();
-        }
+        choosePlugin(PluginPath);
+    } catch (const std::exception& failure) {
+        const Text shown = withFullStop(fromUtf8(failure.what()));
+        return dialogs_.error(shown + u"\r\r" +
+                              (written.empty() ? Text(kImportStoppedAtFirst) : Text(kImportStopped) + groupList(written)));
     }
+    dialogs_.information(Text(kImportDone) + groupList(written));
 }
 
 }  // namespace talvo::form

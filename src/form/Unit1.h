@@ -9,11 +9,14 @@
 // box's text (FormControls.h) ends alone, and the one that set the text goes on.
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "Dialogs.h"
 #include "FileApi.h"
 #include "FormControls.h"
 #include "FormLayout.h"
+#include "Import.h"
 #include "PluginFile.h"
 #include "Settings.h"
 
@@ -121,8 +124,11 @@ private:
     void refreshPositionLine();
     void limitMemoLines();
     bool refusesIndexOutsideSlots();
-    settings::Settings readSettings(const ChosenFile& file) const;
-    void importSettings(const settings::Settings& s, std::vector<Text>& written);
+    std::optional<settings::Settings> readSettings(const ChosenFile& file);
+    Text importQuestion(const ChosenFile& source, const std::vector<ImportGroup>& changed,
+                        const std::vector<Text>& unwritten) const;
+    std::vector<Text> unwrittenTexts() const;
+    void writeGroups(const std::vector<ImportGroup>& groups);
 
     Dialogs& dialogs_;
     FileApi& fileApi_;

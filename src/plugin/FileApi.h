@@ -10,6 +10,14 @@
 
 namespace talvo {
 
+// What tells one file from another whatever its path's spelling (case, short 8.3 names, links):
+// the device and inode, on Windows the volume's serial number and the file's index.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // Every call returns 0 or the operating system's error number: an errno value, or on Windows the
 // GetLastError() value of Windows' own file API.
 class FileApi {
@@ -44,6 +52,10 @@ public:
     // this returns.
     virtual int replace(const std::string& from, const std::string& to) { return unsupported(from, to); }
     virtual int remove(const std::string& path) { return unsupported(path, path); }
+    // The identity of an existing file, which is not opened for reading or writing (a file
+    // others keep open, or one without rights to read it, has one too). A seam that cannot tell
+    // files apart keeps this, which fails; isSameFile then compares the paths themselves.
+    virtual int identity(const std::string& path, FileIdentity& id) { return unsupported(path, id); }
 
     // Whether an error of create() says that the file exists already.
     static bool alreadyExists(int error) {
@@ -64,6 +76,14 @@ private:
 #endif
     }
 };
+
+// Whether two paths name the same file: the same path, or two files whose identities are known
+// and equal. A path that names no file (yet) is no other path's file.
+inline bool isSameFile(FileApi& api, const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    FileIdentity first, second;
+    return api.identity(a, first) == 0 && api.identity(b, second) == 0 && first == second;
+}
 
 // The operating system's own file calls.
 FileApi& systemFileApi();

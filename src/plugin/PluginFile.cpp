@@ -52,11 +52,16 @@ public:
         check(api_.flush(handle_));
     }
 
+    std::int64_t length() {
+        std::int64_t bytes = 0;
+        check(api_.size(handle_, bytes));
+        return bytes;
+    }
+
     // Fails, before anything is written, unless every [offset, offset + width) lies inside the file.
     // An empty span writes nothing, so it needs no room.
-    void requireInside(std::initializer_list<std::pair<Offset, std::size_t>> spans) {
-        std::int64_t length = 0;
-        check(api_.size(handle_, length));
+    void requireInside(const std::vector<ByteSpan>& spans) {
+        const std::int64_t length = this->length();
         for (const auto& [offset, width] : spans)
             if (width != 0 && (offset < 0 || offset + static_cast<std::int64_t>(width) > length))
                 throw PluginError(kTooShortText);
@@ -143,6 +148,22 @@ Project PluginFile::readProject(int p) const {
         readProject(p, {[&](const Bytes& name) { project.name = name; },
                         [&](const Bytes& line) { project.lines.push_back(line); }});
     return project;
+}
+
+std::int64_t PluginFile::length() const {
+    OpenPlugin file(*api_, path_, access_);
+    const std::int64_t bytes = file.length();
+    file.finish();
+    return bytes;
+}
+
+std::vector<Bytes> PluginFile::readSpans(const std::vector<ByteSpan>& spans) const {
+    OpenPlugin file(*api_, path_, access_);
+    file.requireInside(spans);
+    std::vector<Bytes> held;
+    for (const auto& [offset, width] : spans) held.push_back(file.read(offset, static_cast<int>(width)));
+    file.finish();
+    return held;
 }
 
 void PluginFile::blankMenuSuffix(const Bytes& blank) const {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Bytes.h"
@@ -47,6 +48,9 @@ struct ProjectSink {
     std::function<void(const Bytes& name)> name = [](const Bytes&) {};
     std::function<void(const Bytes& line)> line = [](const Bytes&) {};
 };
+
+// A run of bytes in the file: its offset and its width.
+using ByteSpan = std::pair<Offset, std::size_t>;
 
 struct Configuration {
     Bytes suffix;
@@ -83,6 +87,14 @@ public:
     // from the fallback slot). Returns the page count as stored; at most 99 pages are read.
     int readProject(int p, const ProjectSink& sink) const;
     Project readProject(int p) const;
+
+    // The file's length in bytes, in an opening that reads nothing.
+    std::int64_t length() const;
+
+    // What the file holds at each span, read in one opening that writes nothing (whatever any
+    // field means: for comparing with what a write would put there). Fails with "File too short
+    // to be a Talvo plug-in" before reading when a span does not lie wholly inside the file.
+    std::vector<Bytes> readSpans(const std::vector<ByteSpan>& spans) const;
 
     // An empty or blank text: written padded over the field and one byte on each side.
     void blankMenuSuffix(const Bytes& blank) const;

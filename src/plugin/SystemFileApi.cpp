@@ -114,6 +114,14 @@ public:
 
     int remove(const std::string& path) override { return ::unlink(path.c_str()) != 0 ? errno : 0; }
 
+    // stat follows links, so a link and the file it names are the same file.
+    int identity(const std::string& path, FileIdentity& id) override {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) return errno;
+        id = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+        return 0;
+    }
+
 private:
     int openWith(const std::string& path, int flags, Handle& handle) {
         int opened = -1;

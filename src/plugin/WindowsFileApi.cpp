@@ -110,7 +110,7 @@ public:
     int replace(const std::string& from, const std::string& to) override {
         std::wstring wideFrom, wideTo;
         if (!toWide(from, wideFrom) || !toWide(to, wideTo)) return ERROR_INVALID_NAME;
-        return ::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+        return ::MoveFileExW(longPathForm(wideFrom).c_str(), longPathForm(wideTo).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                    ? 0
                    : lastError();
     }
@@ -118,7 +118,25 @@ public:
     int remove(const std::string& path) override {
         std::wstring wide;
         if (!toWide(path, wide)) return ERROR_INVALID_NAME;
-        return ::DeleteFileW(wide.c_str()) ? 0 : lastError();
+        return ::DeleteFileW(longPathForm(wide).c_str()) ? 0 : lastError();
+    }
+
+    // Opened for neither reading nor writing, every kind of sharing allowed, so that a file
+    // others hold open still tells its identity; a link is followed to its file.
+    int identity(const std::string& path, FileIdentity& id) override {
+        std::wstring wide;
+        if (!toWide(path, wide)) return ERROR_INVALID_NAME;
+        const HANDLE file = ::CreateFileW(longPathForm(wide).c_str(), 0,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return lastError();
+        BY_HANDLE_FILE_INFORMATION info{};
+        const bool known = ::GetFileInformationByHandle(file, &info);
+        const int error = known ? 0 : lastError();
+        ::CloseHandle(file);
+        if (!known) return error;
+        id = {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+        return 0;
     }
 
 private:
@@ -126,7 +144,7 @@ private:
         std::wstring wide;
         if (!toWide(path, wide)) return ERROR_INVALID_NAME;
         const HANDLE file =
-            ::CreateFileW(wide.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ::CreateFileW(longPathForm(wide).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return lastError();
         handle = reinterpret_cast<Handle>(file);
         return 0;

@@ -1,6 +1,7 @@
 // Moving settings through the window: the File menu's export and import entries, their dialogs,
 // the question, and the bytes an import leaves in the plug-in (whole files compared).
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "FakeWindow.h"
@@ -64,6 +65,35 @@ Bytes importedImage(const Bytes& source, Bytes target) {
     return target;
 }
 
+// The nth write moves nothing, as on a full disk (the same on every system); writes and flushes
+// are counted.
+struct FailingWrite final : FileApi {
+    int nth = 0;
+    int writes = 0;
+    int flushes = 0;
+    int open(const std::string& p, Handle& h) override { return systemFileApi().open(p, h); }
+    int size(Handle h, std::int64_t& n) override { return systemFileApi().size(h, n); }
+    int seek(Handle h, std::int64_t o) override { return systemFileApi().seek(h, o); }
+    int read(Handle h, char* b, std::size_t n, std::size_t& got) override { return systemFileApi().read(h, b, n, got); }
+    int write(Handle h, const char* b, std::size_t n, std::size_t& put) override {
+        if (++writes == nth) {
+            put = 0;
+            return 0;
+        }
+        return systemFileApi().write(h, b, n, put);
+    }
+    int flush(Handle h) override {
+        ++flushes;
+        return systemFileApi().flush(h);
+    }
+    int close(Handle h) override { return systemFileApi().close(h); }
+    int openForReading(const std::string& p, Handle& h) override { return systemFileApi().openForReading(p, h); }
+    int create(const std::string& p, Handle& h) override { return systemFileApi().create(p, h); }
+    int replace(const std::string& from, const std::string& to) override { return systemFileApi().replace(from, to); }
+    int remove(const std::string& p) override { return systemFileApi().remove(p); }
+    int identity(const std::string& p, FileIdentity& id) override { return systemFileApi().identity(p, id); }
+};
+
 class FormSettingsTest : public FormTest {
 protected:
     std::string exportFrom(FakeWindow& window, const std::string& file) {
@@ -75,6 +105,18 @@ protected:
     void importInto(FakeWindow& window, const std::string& file) {
         window.dialogs.answers.push_back(ChosenFile{file, fromUtf8(file)});
         window.form.importItemClick();
+    }
+    std::string settingsFile(const std::string& text, const std::string& name = "in.toml") {
+        const std::string file = dir.file(name);
+        test::writeWholeFile(file, text);
+        return file;
+    }
+    // The question an import asks, whole.
+    Box question(const std::string& from, TextView what, TextView unwritten = {}) const {
+        return questionBox(Text(kImportQuestionFrom) + u"\r" + fromUtf8(from) + u"\r\r" + Text(kImportQuestionInto) +
+                           u"\r" + fromUtf8(path) + u"\r\r" + Text(kImportQuestionWhat) + Text(what) +
+                           (unwritten.empty() ? Text() : u"\r\r" + Text(kImportReplacesUnwritten) + Text(unwritten)) +
+                           u"\r\r" + Text(kImportQuestionSure));
     }
 };
 
@@ -203,26 +245,6 @@ TEST_F(FormSettingsTest, BadInputIsReportedWithItsPlaceAndWritesNothing) {
     }
 }
 
-// The nth write moves nothing, as on a full disk (the same on every system).
-struct FailingWrite final : FileApi {
-    int nth = 0;
-    int writes = 0;
-    int open(const std::string& p, Handle& h) override { return systemFileApi().open(p, h); }
-    int size(Handle h, std::int64_t& n) override { return systemFileApi().size(h, n); }
-    int seek(Handle h, std::int64_t o) override { return systemFileApi().seek(h, o); }
-    int read(Handle h, char* b, std::size_t n, std::size_t& got) override { return systemFileApi().read(h, b, n, got); }
-    int write(Handle h, const char* b, std::size_t n, std::size_t& put) override {
-        if (++writes == nth) {
-            put = 0;
-            return 0;
-        }
-        return systemFileApi().write(h, b, n, put);
-    }
-    int flush(Handle h) override { return systemFileApi().flush(h); }
-    int close(Handle h) override { return systemFileApi().close(h); }
-    int openForReading(const std::string& p, Handle& h) override { return systemFileApi().openForReading(p, h); }
-};
-
 TEST_F(FormSettingsTest, AFailingWriteStopsTheImportAndSaysWhatWasWritten) {
     const std::string file = dir.file("in.toml");
     test::writeWholeFile(file, "[menu]\nsuffix = \"S\"\ntitle = \"T\"\ncount = 4\n"
@@ -236,7 +258,7 @@ TEST_F(FormSettingsTest, AFailingWriteStopsTheImportAndSaysWhatWasWritten) {
         {1, Text(kImportStoppedAtFirst), {}},
         {4, Text(kImportStopped) + u"菜单后缀、菜单标题、主项目列表共显示条数。",
          {{kSuffixAt, padded("S", 28)}, {kTitleAt, padded("T", 26)}, {kCountAt, byte(4)}}},
-        {6, Text(kImportStopped) + u"菜单后缀、菜单标题、主项目列表共显示条数、项目2名称。",
+        {6, Text(kImportStopped) + u"菜单后缀、菜单标题、主项目列表共显示条数、项目2名称“N”。",
          {{kSuffixAt, padded("S", 28)}, {kTitleAt, padded("T", 26)}, {kCountAt, byte(4)}, {nameAt(2), padded("N", 38)},
           {slotAt(2), byte(1)}}},
     };
@@ -253,6 +275,184 @@ TEST_F(FormSettingsTest, AFailingWriteStopsTheImportAndSaysWhatWasWritten) {
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[1], errorBox(u"Disk full.\r\r" + c.written));
     }
+}
+
+// A file that does not read as a plug-in leaves both entries disabled, also after a good one.
+TEST_F(FormSettingsTest, EntriesAreEnabledOnlyWhileAPluginReadsWithoutError) {
+    const std::string shortFile = dir.file("short.plg");
+    test::writeWholeFile(shortFile, Bytes(460000, 'x'));
+    w.choose(shortFile);
+    EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(u"Read beyond end of file.")});
+    EXPECT_FALSE(w.exportItem.enabled);
+    EXPECT_FALSE(w.importItem.enabled);
+    chooseStandard();
+    EXPECT_TRUE(w.exportItem.enabled);
+    EXPECT_TRUE(w.importItem.enabled);
+    w.choose(shortFile);
+    w.dialogs.take();
+    EXPECT_FALSE(w.exportItem.enabled);
+    EXPECT_FALSE(w.importItem.enabled);
+    const Bytes before = readWholeFile(shortFile);
+    importInto(w, settingsFile("[menu]\ncount = 1\n"));
+    EXPECT_TRUE(w.dialogs.take().empty());
+    EXPECT_TRUE(fileHolds(shortFile, before));
+}
+
+// The plug-in shortened by another program after it was chosen: the import writes nothing of it,
+// though the count and the first name would fit.
+TEST_F(FormSettingsTest, ImportWritesNothingUnlessEveryByteFitsInThePlugin) {
+    chooseStandard();
+    std::filesystem::resize_file(path, 460000);
+    const Bytes before = readWholeFile(path);
+    importInto(w, settingsFile("[menu]\ncount = 1\n[[project]]\nslot = 1\nname = \"N\"\n"
+                               "[[project]]\nslot = 47\nmemo = [\"far\"]\n"));
+    EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(u"File too short to be a Talvo plug-in.\r\r" +
+                                                          Text(kPluginUntouched))});
+    EXPECT_TRUE(fileHolds(path, before));
+}
+
+// Only a file the window would load and show without an error or a message is taken as a plug-in
+// to import from.
+TEST_F(FormSettingsTest, APluginToImportFromMustBeOne) {
+    Bytes random(2 * 1024 * 1024, '\0');
+    unsigned state = 12345;
+    for (char& c : random) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    const Bytes standard = imagegen::makeImage(standardContent());
+    const auto with = [&](std::int64_t at, int value) {
+        Bytes image = standard;
+        splice(image, at, byte(value));
+        return image;
+    };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"settings.plg", Bytes("[menu]\nsuffix = \"x\"\n"), false},
+        {"random.plg", random, false},  // its count byte made 97 below
+        {"count48.plg", with(kCountAt, 48), false},
+        {"pages100.plg", with(slotAt(5), 100), false},
+        {"short.plg", standard.substr(0, standard.size() - 1), false},
+        {"limits.plg", [&] { Bytes b = with(kCountAt, 47); splice(b, slotAt(5), byte(99)); return b; }(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes image = chooseStandard();
+        Bytes source = c.bytes;
+        if (std::string(c.name) == "random.plg") splice(source, kCountAt, byte(97));
+        const std::string file = dir.file(c.name);
+        test::writeWholeFile(file, source);
+        w.dialogs.questionAnswers.push_back(false);
+        importInto(w, file);
+        const std::vector<Box> boxes = w.dialogs.take();
+        ASSERT_EQ(boxes.size(), 1u);
+        if (c.taken)
+            EXPECT_EQ(boxes[0].text.substr(0, 2), u"? ");
+        else
+            EXPECT_EQ(boxes[0], errorBox(Text(kNotAPlugin) + u"\r" + fromUtf8(file) + u"\r\r" + Text(kPluginUntouched)));
+        EXPECT_TRUE(fileHolds(path, image));
+        EXPECT_TRUE(fileHolds(file, source));
+    }
+}
+
+// The plug-in under another name (a hard link; a symbolic link, or on Windows the name in other
+// letters' case) is still the plug-in: neither imported into itself nor replaced by an export.
+TEST_F(FormSettingsTest, ThePluginIsKnownByItsIdentityNotItsPath) {
+    const Bytes image = chooseStandard();
+    const std::string hard = dir.file("TALVO-hard.PLG");
+    std::filesystem::create_hard_link(path, hard);
+#ifdef _WIN32
+    const std::string spelled = dir.file("TALVO.PLG");
+#else
+    const std::string spelled = dir.file("link.plg");
+    std::filesystem::create_symlink(path, spelled);
+#endif
+    for (const std::string& other : {spelled, hard}) {
+        SCOPED_TRACE(other);
+        importInto(w, other);
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{informationBox(kNotFromThePlugin)});
+        exportFrom(w, std::filesystem::path(other).filename().string());
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{informationBox(kNotIntoThePlugin)});
+        EXPECT_TRUE(fileHolds(path, image));
+        EXPECT_TRUE(std::filesystem::equivalent(other, path));
+    }
+}
+
+// Only the groups whose bytes would change are written, and the question names them; when none
+// would, nothing is written or flushed. A blank title over a window of spaces changes nothing.
+TEST_F(FormSettingsTest, ImportWritesOnlyWhatDiffers) {
+    FailingWrite api;
+    FakeWindow f(api);
+    Bytes image = imagegen::makeImage(standardContent());
+    splice(image, kTitleWindowAt, spaces(28));
+    path = plugin(image);
+    f.choose(path);
+    f.dialogs.take();
+    const std::string same = exportFrom(f, "same.toml");
+    f.dialogs.take();
+    std::string text = readWholeFile(same);
+    ASSERT_NE(text.find("title = \"\"\n"), std::string::npos);
+    EXPECT_EQ(api.writes + api.flushes, 2);  // the export's own file
+
+    api.writes = api.flushes = 0;
+    importInto(f, same);
+    EXPECT_EQ(f.dialogs.take(), std::vector<Box>{informationBox(kImportChangesNothing)});
+    EXPECT_EQ(api.writes, 0);
+    EXPECT_EQ(api.flushes, 0);
+    EXPECT_TRUE(fileHolds(path, image));
+
+    text.replace(text.find("count = 3"), 9, "count = 5");
+    const std::string name2 = "name = \"" + toUtf8(kName2) + "\"";
+    text.replace(text.find(name2), name2.size(), "name = \"新 name\"");
+    const std::string changed = settingsFile(text, "changed.toml");
+    importInto(f, changed);
+    EXPECT_EQ(f.dialogs.take(), (std::vector<Box>{question(changed, u"主项目列表共显示条数、项目2名称“新 name”。"),
+                                                 informationBox(Text(kImportDone) + u"主项目列表共显示条数、项目2名称“新 name”。")}));
+    splice(image, kCountAt, byte(5));
+    splice(image, nameAt(2), padded(gbk(u"新 name"), 38));
+    EXPECT_TRUE(fileHolds(path, image));
+    EXPECT_EQ(api.writes, 2);
+    EXPECT_EQ(api.flushes, 2);
+}
+
+// An import shows the plug-in again: the question says which boxes hold text not yet written.
+TEST_F(FormSettingsTest, TheQuestionSaysWhatUnwrittenTextTheImportReplaces) {
+    const std::string file = settingsFile("[menu]\ncount = 2\n");
+    struct Case {
+        std::function<void()> edit;
+        Text unwritten;
+    };
+    const std::vector<Case> cases = {
+        {[] {}, u""},
+        {[&] { w.type(ControlId::ntrusrtxt, u"typed"); }, u"菜单后缀。"},
+        {[&] {
+             w.type(ControlId::titleTxt, u"typed");
+             w.type(ControlId::gameNumTxt, u"4");
+             w.type(ControlId::gameNameTxt, u"typed");
+             w.typeInMemo(ControlId::NRtxt, {0, 0}, u"x");
+         },
+         u"菜单标题、主项目列表共显示条数、项目1名称、项目1备忘。"},
+    };
+    for (const Case& c : cases) {
+        chooseStandard();
+        c.edit();
+        w.dialogs.take();
+        w.dialogs.questionAnswers.push_back(false);
+        importInto(w, file);
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{question(file, u"主项目列表共显示条数。", c.unwritten)});
+    }
+}
+
+TEST_F(FormSettingsTest, AFailedExportSaysSo) {
+    FailingWrite api;
+    FakeWindow f(api);
+    chooseStandard(f);
+    api.nth = 1;
+    const std::string file = exportFrom(f, "out.toml");
+    EXPECT_EQ(f.dialogs.take(), std::vector<Box>{errorBox(Text(kExportFailed) + u"\r" + fromUtf8(file) + u"\r\rDisk full.")});
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("")), std::filesystem::directory_iterator()), 1);
 }
 
 }  // namespace

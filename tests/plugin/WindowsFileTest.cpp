@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cwctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -164,6 +166,65 @@ TEST_F(PluginFileTest, WindowsReadsAndWritesLongPaths) {
         EXPECT_TRUE(sameBytes(plugin.bytes(), expected));
     }
     EXPECT_TRUE(fileHolds(path, original));
+}
+
+// A settings file beside a plug-in whose path is long: created, replaced, read and removed by
+// the calls an export and an import make, at lengths where the file's own path passes MAX_PATH.
+TEST_F(PluginFileTest, WindowsSettingsFilesAtLongPaths) {
+    FileApi& api = systemFileApi();
+    for (const std::size_t length : {240u, 259u, 300u}) {
+        SCOPED_TRACE(length);
+        const LongPathFile plugin(dir.path(), length, L"Talvo.plg", original);
+        const std::string folder = plugin.utf8().substr(0, plugin.utf8().size() - 9);
+        const std::string settings = folder + "Talvo-settings.toml", temporary = settings + ".tmp";
+        FileApi::Handle handle = -1;
+        ASSERT_EQ(api.create(temporary, handle), 0);
+        std::size_t moved = 0;
+        EXPECT_EQ(api.write(handle, "abc", 3, moved), 0);
+        EXPECT_EQ(api.close(handle), 0);
+        EXPECT_TRUE(FileApi::alreadyExists(api.create(temporary, handle)));
+        ASSERT_EQ(api.replace(temporary, settings), 0);
+        ASSERT_EQ(api.openForReading(settings, handle), 0);
+        char text[4] = {};
+        EXPECT_EQ(api.read(handle, text, 4, moved), 0);
+        EXPECT_EQ(std::string(text, moved), "abc");
+        EXPECT_EQ(api.close(handle), 0);
+        EXPECT_EQ(api.remove(settings), 0);
+        EXPECT_EQ(api.openForReading(settings, handle), ERROR_FILE_NOT_FOUND);
+        EXPECT_TRUE(sameBytes(plugin.bytes(), original));
+    }
+}
+
+// A file is the same file however its path is spelled: other letter case, its short 8.3 name, a
+// long path; another file with the same bytes is another file.
+TEST_F(PluginFileTest, WindowsFileIdentityIgnoresThePathsSpelling) {
+    FileApi& api = systemFileApi();
+    const fs::path named = dir.path() / "Long plug-in name.plg";
+    fs::copy_file(path, named);
+    std::wstring upper = named.wstring();
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(::towupper(c));
+    wchar_t shortName[MAX_PATH] = {};
+    const DWORD shortLength = ::GetShortPathNameW(named.c_str(), shortName, MAX_PATH);
+    const fs::path copy = dir.path() / "copy.plg";
+    fs::copy_file(path, copy);
+
+    EXPECT_TRUE(isSameFile(api, utf8(named), utf8(fs::path(upper))));
+    if (shortLength > 0 && shortLength < MAX_PATH && fs::path(shortName).filename() != named.filename())
+        EXPECT_TRUE(isSameFile(api, utf8(named), utf8(fs::path(shortName))));
+    else
+        std::printf("no short name to compare: %ls\n", shortName);
+    EXPECT_FALSE(isSameFile(api, utf8(named), utf8(copy)));
+    EXPECT_FALSE(isSameFile(api, utf8(named), utf8(dir.path() / "missing.plg")));
+    FileIdentity id;
+    EXPECT_EQ(api.identity(utf8(dir.path() / "missing.plg"), id), ERROR_FILE_NOT_FOUND);
+
+    const LongPathFile deep(dir.path(), 300, L"Talvo.plg", original);
+    FileIdentity first, second;
+    ASSERT_EQ(api.identity(deep.utf8(), first), 0);
+    std::string lower = deep.utf8();
+    lower.replace(lower.size() - 9, 9, "talvo.PLG");
+    ASSERT_EQ(api.identity(lower, second), 0);
+    EXPECT_TRUE(first == second);
 }
 
 // ---- Sharing the file with other programs ----

@@ -429,7 +429,7 @@ TEST_F(Win32WindowTest, SettingsExportAndImportThroughTheMenu) {
     SendMessageW(w, WM_COMMAND, importId, 0);
     const std::vector<Box> boxes = dialogs.take();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1], informationBox(Text(kImportDone) + u"菜单后缀、项目2名称。"));
+    EXPECT_EQ(boxes[1], informationBox(Text(kImportDone) + u"菜单后缀、项目2名称“新名字”。"));
     Bytes expected = image;
     splice(expected, kSuffixAt, padded(gbk(u"Win32 导入"), 28));
     splice(expected, nameAt(2), padded(gbk(u"新名字"), 38));

@@ -228,26 +228,15 @@ QStringList messagesShown(const QList<FakeDialogs::Box>& boxes) {
     return messages;
 }
 
-// An import of a settings file written beside the plug-in: suffix, an empty title, count, and
-// two slots, one with a name and a memo of five lines, one with an empty memo.
-Scenario settingsImport() {
-    const QStringList memo = {QStringLiteral("一"), QStringLiteral("b"), QString(), QStringLiteral("d"), QStringLiteral("e")};
-    std::vector<Write> writes{{kSuffixAt, field(QStringLiteral("导入 suffix"), 28)},
-                              {kTitleWindowAt, Bytes(28, ' ')},
-                              {kCountAt, Bytes(1, char(5))},
-                              {nameAt(2), field(QStringLiteral("导入名字"), 38)},
-                              {slotAt(2), Bytes(1, char(2))},
-                              {pageAt(2, 1), page(memo, 1)},
-                              {pageAt(2, 2), page(memo, 2)},
-                              {slotAt(4), Bytes(1, char(0))}};
+// An import of a settings file written beside the plug-in with `text`, making `writes`.
+Scenario settingsImport(const QString& name, const char* text, std::vector<Write> writes, const QString& written,
+                        std::function<QString(const QtForm1&)> shows) {
     const auto settingsFile = [](const Window& w) { return QFileInfo(w.path).dir().filePath(QStringLiteral("import.toml")); };
-    Scenario s{QStringLiteral("settings import"),
-               [settingsFile](Window& w) {
+    Scenario s{name,
+               [settingsFile, text](Window& w) {
                    QFile file(settingsFile(w));
                    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write the settings file");
-                   file.write("[menu]\nsuffix = \"导入 suffix\"\ntitle = \"\"\ncount = 5\n"
-                              "[[project]]\nslot = 2\nname = \"导入名字\"\nmemo = [\"一\", \"b\", \"\", \"d\", \"e\"]\n"
-                              "[[project]]\nslot = 4\nmemo = []\n");
+                   file.write(text);
                },
                [settingsFile](Window& w) {
                    w.dialogs.answers.enqueue(settingsFile(w));
@@ -255,16 +244,55 @@ Scenario settingsImport() {
                },
                std::move(writes),
                true,
-               [](const QtForm1& f) {
-                   return firstOf({mismatch("ntrusrtxt", f.ntrusrtxt->text(), shown(QStringLiteral("导入 suffix"), 28)),
-                                   mismatch("titleTxt", f.titleTxt->text(), QString(26, u' ')),
-                                   mismatch("gameNumTxt", f.gameNumTxt->text(), QStringLiteral("5")),
-                                   mismatch("gameNameTxt", f.gameNameTxt->text(), shown(oldProjects().at(1).name, 38))});
-               }};
-    s.doneMessages = {QStringLiteral("?"), toQString(form::kImportDone) +
-                                              QStringLiteral("菜单后缀、菜单标题、主项目列表共显示条数、项目2名称、项目2备忘、项目4备忘。")};
+               std::move(shows)};
+    s.doneMessages = {QStringLiteral("?"), toQString(form::kImportDone) + written};
     s.tellsWhatWasWritten = true;
     return s;
+}
+
+// Suffix, an empty title, count, and two slots, one with a name and a memo of five lines, one
+// with an empty memo: every group differs from the plug-in's.
+Scenario settingsImport() {
+    const QStringList memo = {QStringLiteral("一"), QStringLiteral("b"), QString(), QStringLiteral("d"), QStringLiteral("e")};
+    return settingsImport(
+        QStringLiteral("settings import"),
+        "[menu]\nsuffix = \"导入 suffix\"\ntitle = \"\"\ncount = 5\n"
+        "[[project]]\nslot = 2\nname = \"导入名字\"\nmemo = [\"一\", \"b\", \"\", \"d\", \"e\"]\n"
+        "[[project]]\nslot = 4\nmemo = []\n",
+        {{kSuffixAt, field(QStringLiteral("导入 suffix"), 28)},
+         {kTitleWindowAt, Bytes(28, ' ')},
+         {kCountAt, Bytes(1, char(5))},
+         {nameAt(2), field(QStringLiteral("导入名字"), 38)},
+         {slotAt(2), Bytes(1, char(2))},
+         {pageAt(2, 1), page(memo, 1)},
+         {pageAt(2, 2), page(memo, 2)},
+         {slotAt(4), Bytes(1, char(0))}},
+        QStringLiteral("菜单后缀、菜单标题、主项目列表共显示条数、项目2名称“导入名字”、项目2备忘、项目4备忘。"),
+        [](const QtForm1& f) {
+            return firstOf({mismatch("ntrusrtxt", f.ntrusrtxt->text(), shown(QStringLiteral("导入 suffix"), 28)),
+                            mismatch("titleTxt", f.titleTxt->text(), QString(26, u' ')),
+                            mismatch("gameNumTxt", f.gameNumTxt->text(), QStringLiteral("5")),
+                            mismatch("gameNameTxt", f.gameNameTxt->text(), shown(oldProjects().at(1).name, 38))});
+        });
+}
+
+// The suffix, the count and project 1's name as the plug-in holds them already: only project 2's
+// name and project 3's memo are written.
+Scenario settingsImportOfSomeGroups() {
+    const QStringList memo = {QStringLiteral("新 三"), QStringLiteral("b")};
+    return settingsImport(
+        QStringLiteral("settings import of some groups"),
+        "[menu]\nsuffix = \"Old suffix 旧\"\ncount = 3\n"
+        "[[project]]\nslot = 1\nname = \"01 怪物猎人4G日版   JAP 0011D7\"\n"
+        "[[project]]\nslot = 2\nname = \"导入名字\"\n"
+        "[[project]]\nslot = 3\nmemo = [\"新 三\", \"b\"]\n",
+        {{nameAt(2), field(QStringLiteral("导入名字"), 38)}, {slotAt(3), Bytes(1, char(1))}, {pageAt(3, 1), page(memo, 1)}},
+        QStringLiteral("项目2名称“导入名字”、项目3备忘。"),
+        [](const QtForm1& f) {
+            QStringList names = listedNames(kOldCount);
+            names[1] = shown(QStringLiteral("导入名字"), 38);
+            return firstOf({mismatch("xiangmuTxt", linesOf(f.xiangmuTxt), names), showsProject(f, 1)});
+        });
 }
 
 Scenario suffixWrite(const QString& name, const QString& text, std::vector<Write> writes, bool completes) {
@@ -390,6 +418,7 @@ const std::vector<Scenario>& scenarios() {
         s.push_back(memoWrite(QStringLiteral("memo of whole pages"), 3, numbered(QStringLiteral("新 line "), 12)));
         s.push_back(memoWrite(QStringLiteral("memo empty"), 1, {}));
         s.push_back(settingsImport());
+        s.push_back(settingsImportOfSomeGroups());
         return s;
     }();
     return all;
@@ -438,7 +467,10 @@ private:
     Bytes afterSuccess(const Scenario& s) const;
     // Runs the scenario once more without failures, from whatever state the window is in, and
     // checks that it completes. Empty when it does; else what went wrong.
-    QString rerunCompletes(Window& w, const Scenario& s, const Bytes& success);
+    // After a failure, an import writes only what the failure left unwritten: its completion may
+    // name fewer groups, or say that nothing differs; and its entry may want the plug-in chosen
+    // again.
+    QString rerunCompletes(Window& w, const Scenario& s, const Bytes& success, bool afterFailure = false);
 
     QTemporaryDir dir_;
     QString templatePath_;
@@ -472,18 +504,39 @@ Bytes FaultCountdownTest::afterSuccess(const Scenario& s) const {
     return image;
 }
 
-QString FaultCountdownTest::rerunCompletes(Window& w, const Scenario& s, const Bytes& success) {
+QString FaultCountdownTest::rerunCompletes(Window& w, const Scenario& s, const Bytes& success, bool afterFailure) {
     w.dialogs.take();
+    // A failure while the plug-in was shown again leaves the settings entries disabled, as any
+    // plug-in that did not read without an error: the user chooses it again.
+    if (afterFailure && !w.form.importItem->isEnabled()) {
+        choose(w);
+        const QStringList chooseErrors = FakeDialogs::textsOf(w.dialogs.take(), true);
+        if (!chooseErrors.isEmpty()) return QStringLiteral("choosing again: ") + chooseErrors.join(u'|');
+    }
     s.prepare(w);
     const QStringList prepareErrors = FakeDialogs::textsOf(w.dialogs.take(), true);
     w.api.disarm();
     s.act(w);
     const auto boxes = w.dialogs.take();
     ++statesChecked_;
+    QStringList messages = messagesShown(boxes);
+    // An import that finds nothing left to write shows nothing again: the boxes stay as the
+    // failure left them.
+    bool showsAgain = true;
+    if (afterFailure && s.tellsWhatWasWritten) {
+        const QString done = toQString(form::kImportDone);
+        if (messages == QStringList{toQString(form::kImportChangesNothing)}) {
+            messages = expectedMessages(s);
+            showsAgain = false;
+        }
+        for (QString& m : messages)
+            if (m.startsWith(done)) m = expectedMessages(s).last();
+    }
     return firstOf({mismatch("errors while setting up again", prepareErrors, {}),
                     mismatch("errors", FakeDialogs::textsOf(boxes, true), {}),
-                    mismatch("messages", messagesShown(boxes), expectedMessages(s)),
-                    (readFileInto(w.path, now_), differences(now_, success)), s.shows(w.form)});
+                    mismatch("messages", messages, expectedMessages(s)),
+                    (readFileInto(w.path, now_), differences(now_, success)),
+                    showsAgain ? s.shows(w.form) : QString()});
 }
 
 // Refresh is enabled before a plug-in is chosen: it fails with a message and opens nothing.
@@ -646,7 +699,7 @@ void FaultCountdownTest::countdown() {
                                               .arg(descriptors)));
 
                 // The window still works: the same command again completes.
-                const QString rerun = rerunCompletes(w, s, success);
+                const QString rerun = rerunCompletes(w, s, success, true);
                 QVERIFY2(rerun.isEmpty(), qPrintable(run + ", run again: " + rerun));
                 QVERIFY2(w.api.openHandles.empty(), qPrintable(run + ", run again: a file left open"));
             }
