@@ -32,6 +32,8 @@ inline constexpr TextView kImportDone = u"导入设置完成！已写入：";
 inline constexpr TextView kImportStopped = u"导入已中止。已写入：";
 inline constexpr TextView kImportStoppedAtFirst = u"导入已中止，还没有任何一项写入完成。";
 inline constexpr TextView kSettingsFileWrong = u"设置文件有误，插件文件未作任何改动。";
+inline constexpr TextView kSettingsFileName = u"文件：";  // then the file as shown
+inline constexpr TextView kSaveAsUtf8 = u"请另存为UTF-8编码（记事本：另存为，编码选UTF-8）。";
 
 // Lines separated by two carriage returns, as the About box has always shown them.
 inline constexpr TextView kAboutText =

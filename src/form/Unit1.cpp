@@ -392,7 +392,7 @@ void TForm1::importItemClick() {
         try {
             s = readSettings(*source);
         } catch (const settings::SettingsError& wrong) {
-            return dialogs_.error(settingsProblemText(wrong.problem()));
+            return dialogs_.error(settingsProblemText(wrong.problem(), source->shown));
         }
         const std::vector<Text> groups = settingsGroups(s);
         if (groups.empty()) return dialogs_.information(kImportNothing);

@@ -198,7 +198,8 @@ TEST_F(FormSettingsTest, BadInputIsReportedWithItsPlaceAndWritesNothing) {
         const std::string file = dir.file("bad.toml");
         test::writeWholeFile(file, c.text);
         importInto(w, file);
-        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(Text(kSettingsFileWrong) + u"\r\r" + c.shown)});
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(Text(kSettingsFileWrong) + u"\r\r文件：" + fromUtf8(file) +
+                                                               u"\r" + c.shown)});
         EXPECT_TRUE(fileHolds(path, image));
     }
 }
