@@ -55,6 +55,7 @@ Text what(const settings::Problem& p) {
     case Kind::NotSettingsFile: return u"这不是设置文件：其中有文字以外的内容，可能选错了文件。";
     case Kind::UnknownEncoding: return u"文字的编码既不是UTF-8，也不是中文(GBK)。" + Text(kSaveAsUtf8);
     case Kind::TooDeep: return u"键名中的点号或括号层数太多，不是设置文件的格式。";
+    case Kind::TooManyItems: return u"项和值超过" + number(p.number) + u"个，不是设置文件。";
     }
     return {};
 }

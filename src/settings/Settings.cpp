@@ -34,10 +34,24 @@ using utf8::toUtf8;
 constexpr char32_t kMovedFrom = 0xA1, kMovedTo = 0xFEFE, kMovedBase = 0xF0000;
 constexpr char32_t kMovedLast = kMovedBase + (kMovedTo - kMovedFrom);
 
-// A character past U+FFFF in UTF-8.
+// A character in UTF-8, added to `out`.
+void appendUtf8(std::string& out, char32_t c) {
+    const auto unit = [&](char32_t bits) { out += static_cast<char>(bits); };
+    if (c < 0x80) {
+        unit(c);
+    } else if (c < 0x800) {
+        unit(0xC0 | (c >> 6)), unit(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        unit(0xE0 | (c >> 12)), unit(0x80 | ((c >> 6) & 0x3F)), unit(0x80 | (c & 0x3F));
+    } else {
+        unit(0xF0 | (c >> 18)), unit(0x80 | ((c >> 12) & 0x3F)), unit(0x80 | ((c >> 6) & 0x3F)), unit(0x80 | (c & 0x3F));
+    }
+}
+
 std::string utf8Of(char32_t c) {
-    const char32_t v = c - 0x10000;
-    return toUtf8(std::u16string{static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))});
+    std::string out;
+    appendUtf8(out, c);
+    return out;
 }
 
 // The well-formed UTF-8 sequence at `i`: its character and length; length 0 when there is none.
@@ -65,7 +79,7 @@ std::string movedOutOfTheHole(std::string_view text, int& refusedLine, char32_t&
         if (text[i] == '\n') ++line;
         const auto [c, length] = characterAt(text, i);
         if (c >= kMovedFrom && c <= kMovedTo) {
-            out += utf8Of(kMovedBase + (c - kMovedFrom));
+            appendUtf8(out, kMovedBase + (c - kMovedFrom));
             i += length;
             continue;
         }
@@ -80,10 +94,11 @@ std::string movedOutOfTheHole(std::string_view text, int& refusedLine, char32_t&
 
 std::string backFromTheHole(std::string_view text) {
     std::string out;
+    out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto [c, length] = characterAt(text, i);
         if (c >= kMovedBase && c <= kMovedLast) {
-            out += toUtf8(std::u16string(1, static_cast<char16_t>(kMovedFrom + (c - kMovedBase))));
+            appendUtf8(out, kMovedFrom + (c - kMovedBase));
             i += length;
             continue;
         }
@@ -98,6 +113,9 @@ std::string backFromTheHole(std::string_view text) {
 // it is inside: a line of some 80 kB of "a.a.a…" runs a 2 MB stack out. A settings file needs
 // two parts and three brackets; these bounds leave room for any hand-written TOML.
 constexpr int kMaxDots = 16, kMaxNesting = 16;
+// A settings file holds at most some 19,000 keys, tables and memo lines; the parser's nodes for
+// four million one-character ones would take hundreds of megabytes.
+constexpr int kMaxItems = 40000;
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -114,8 +132,9 @@ std::size_t runOf(std::string_view text, std::size_t i, char c) {
 // (it would come back as another character, as a typed one would).
 std::optional<Problem> firstProblemBeforeParsing(std::string_view text) {
     enum class In { Code, Comment, Basic, Literal, MultiBasic, MultiLiteral } in = In::Code;
-    int line = 1, dots = 0, depth = 0;
+    int line = 1, dots = 0, depth = 0, items = 0;
     const auto tooDeep = [&] { return Problem{Problem::Kind::TooDeep, line, 0, 0, {}, 0, {}}; };
+    const auto tooMany = [&] { return Problem{Problem::Kind::TooManyItems, line, 0, 0, {}, kMaxItems, {}}; };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\n') {
@@ -134,14 +153,17 @@ std::optional<Problem> firstProblemBeforeParsing(std::string_view text) {
                 if (multi) i += 2;
             } else if (c == '.') {
                 if (++dots > kMaxDots) return tooDeep();
+                if (++items > kMaxItems) return tooMany();  // each part may be a table of its own
             } else if (c == '[' || c == '{') {
                 dots = 0;
                 if (++depth > kMaxNesting) return tooDeep();
+                if (++items > kMaxItems) return tooMany();
             } else if (c == ']' || c == '}') {
                 dots = 0;
                 depth = std::max(0, depth - 1);
             } else if (c == '=' || c == ',') {
                 dots = 0;
+                if (++items > kMaxItems) return tooMany();
             }
             break;
         case In::Comment: break;
@@ -350,6 +372,8 @@ public:
     // Checking only the lines above a problem: a project's slot may be further down.
     bool slotMayFollow = false;
     const std::optional<Problem>& first() const { return first_; }
+    // Whatever starts below the first problem found cannot come before it.
+    bool past(const toml::node& node) const { return first_ && static_cast<int>(node.source().begin.line) > first_->fileLine; }
 
 private:
     std::optional<Problem> first_;
@@ -447,6 +471,7 @@ std::vector<Bytes> memoOf(const toml::node& node, Place at, Problems& problems) 
                               static_cast<long long>(lines.size()), {}});
     std::vector<Bytes> memo;
     for (const auto& [line, fileLine] : lines) {
+        if (problems.first() && fileLine > problems.first()->fileLine) break;
         at.fileLine = fileLine;
         at.memoLine = static_cast<int>(memo.size()) + 1;
         memo.emplace_back();
@@ -459,6 +484,7 @@ void readMenu(const toml::node& node, Settings& settings, Problems& problems) {
     Place at{lineOf(node), 0, "menu"};
     const auto* menu = valueOf(node, node.is_table(), at).as_table();
     for (const auto& [key, value] : *menu) problems.attempt([&, &key = key, &value = value] {
+        if (problems.past(value)) return;
         const Place place{lineOf(value), 0, std::string(key.str())};
         if (key == "suffix") {
             settings.suffix = textOf(value, kMenuSuffixWidth, place);
@@ -489,6 +515,7 @@ ProjectSettings readProject(const toml::node& node, Problems& problems) {
         project.slot = static_cast<int>(p);
     });
     for (const auto& [key, value] : *table) problems.attempt([&, &key = key, &value = value] {
+        if (problems.past(value)) return;
         const Place place{lineOf(value), project.slot, std::string(key.str())};
         if (key == "slot") return;
         if (key == "name") {
@@ -508,18 +535,22 @@ Settings settingsOf(const toml::table& root, Problems& problems) {
     Settings settings;
     std::set<int> slots;
     for (const auto& [key, value] : root) problems.attempt([&, &key = key, &value = value] {
+        if (problems.past(value)) return;
         if (key == "menu") {
             readMenu(value, settings, problems);
         } else if (key == "project") {
             const Place at{lineOf(value), 0, "project"};
             const auto* projects = valueOf(value, value.is_array(), at).as_array();
-            for (const toml::node& node : *projects) problems.attempt([&] {
+            for (const toml::node& node : *projects) {
+                if (problems.past(node)) break;  // the projects are in the file's order
+                problems.attempt([&] {
                 ProjectSettings project = readProject(node, problems);
                 if (project.slot == 0) return;
                 if (!slots.insert(project.slot).second)
                     fail(Problem::Kind::SlotTwice, Place{lineOf(node), project.slot, "slot"}, project.slot);
                 settings.projects.push_back(std::move(project));
-            });
+                });
+            }
         } else {
             fail(Problem::Kind::UnknownKey, Place{lineOf(value), 0, std::string(key.str())}, 0, backFromTheHole(key.str()));
         }

@@ -67,6 +67,7 @@ struct Problem {
         NotSettingsFile,   // bytes no text file holds (a zero byte, control bytes): a binary or wrong file
         UnknownEncoding,   // neither UTF-8 nor code page 936 (nor UTF-16 behind its BOM)
         TooDeep,           // keys of too many dotted parts, or brackets nested too deep
+        TooManyItems,      // more keys, tables and values than a settings file holds; `number` is the limit
     };
     // A common slip of hand-editing that explains a problem; `character` is the one concerned.
     enum class Slip {

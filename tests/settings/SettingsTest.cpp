@@ -348,7 +348,8 @@ TEST(SettingsText, ReportsTheFirstProblemInTheFilesOrder) {
 }
 
 // toml++ recurses once a dotted part or bracket: such lines, however long, are refused before
-// it sees them, also on a thread with a small stack (as Windows gives the window's thread).
+// it sees them, also on a thread of its own (whose stack is smaller than the main thread's on
+// Windows); so are more items than a settings file holds.
 TEST(SettingsText, DeepKeysAndBracketsNeverRunTheStackOut) {
     std::string dotted, header, arrays, tables;
     for (int i = 0; i < 100000; ++i) {
@@ -357,10 +358,23 @@ TEST(SettingsText, DeepKeysAndBracketsNeverRunTheStackOut) {
         arrays += "[";
         tables += "{a=";
     }
-    const std::vector<std::string> texts = {"[menu]\n" + dotted + "a = 1\n", "# deep\n[" + header + "b]\n",
-                                            "[[project]]\nslot = 1\nmemo = " + arrays + "\n",
-                                            "[menu]\nx = " + tables + "\n", "[menu]\nx = [" + tables + "\n"};
-    for (const std::string& text : texts) {
+    using K = Problem::Kind;
+    std::string manyLines = "[[project]]\nslot = 1\nmemo = [\n", manyKeys = "[menu]\n";
+    for (int i = 0; i < 50000; ++i) {
+        manyLines += "\"\",\n";
+        manyKeys += "k.k.k.k.k.k.k.k = 1\n";
+    }
+    // The parser's nodes for these would take hundreds of megabytes.
+    const std::vector<std::pair<std::string, K>> texts = {
+        {"[menu]\n" + dotted + "a = 1\n", K::TooDeep},
+        {"# deep\n[" + header + "b]\n", K::TooDeep},
+        {"[[project]]\nslot = 1\nmemo = " + arrays + "\n", K::TooDeep},
+        {"[menu]\nx = " + tables + "\n", K::TooDeep},
+        {"[menu]\nx = [" + tables + "\n", K::TooDeep},
+        {manyLines + "]\n", K::TooManyItems},
+        {manyKeys, K::TooManyItems},
+    };
+    for (const auto& [text, expected] : texts) {
         SCOPED_TRACE(text.substr(0, 40));
         Problem::Kind kind = Problem::Kind::Syntax;
         std::thread check([&] {
@@ -371,7 +385,7 @@ TEST(SettingsText, DeepKeysAndBracketsNeverRunTheStackOut) {
             }
         });
         check.join();
-        EXPECT_EQ(kind, Problem::Kind::TooDeep);
+        EXPECT_EQ(kind, expected);
     }
     // What a settings file needs, and more, passes: keys of a few dotted parts, a dotted key for
     // the menu, brackets a few deep inside strings and comments.
