@@ -132,20 +132,47 @@ TEST(SettingsText, NonAsciiCharactersAnywhere) {
     }
 }
 
+// What a refusal says: its kind, line, slot, memo line, number, the slip it hints at and its character.
+struct Refusal {
+    const char* what;
+    std::string text;
+    Problem::Kind kind;
+    int fileLine = 0, slot = 0, memoLine = 0;
+    long long number = 0;  // checked when not 0
+    Problem::Slip slip = Problem::Slip::None;
+    char32_t character = 0;  // checked when not 0
+};
+
+void expectRefusals(const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            parseSettingsText(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const SettingsError& e) {
+            const Problem& p = e.problem();
+            EXPECT_EQ(p.kind, c.kind);
+            EXPECT_EQ(p.fileLine, c.fileLine);
+            EXPECT_EQ(p.slot, c.slot);
+            EXPECT_EQ(p.memoLine, c.memoLine);
+            if (c.number != 0) {
+                EXPECT_EQ(p.number, c.number);
+            }
+            EXPECT_EQ(p.slip, c.slip);
+            if (c.character != 0) {
+                EXPECT_EQ(p.character, c.character);
+            }
+        }
+    }
+}
+
 TEST(SettingsText, RefusesBadInputSayingWhere) {
-    struct Case {
-        const char* what;
-        std::string text;
-        Problem::Kind kind;
-        int fileLine, slot, memoLine;
-        long long number = 0;
-    };
     using K = Problem::Kind;
     const std::string longName(39, 'n');
     std::string tooMany = "[[project]]\nslot = 4\nmemo = [\n";
     for (int i = 0; i < 397; ++i) tooMany += "\"x\",\n";
     tooMany += "]\n";
-    const std::vector<Case> cases = {
+    expectRefusals({
         {"TOML syntax", "[menu]\nsuffix = \"open\n", K::Syntax, 2, 0, 0},
         {"neither UTF-8 nor code page 936", "[menu]\nsuffix = \"\xFF\"\n", K::UnknownEncoding, 2, 0, 0},
         {"unknown key at the top", "[menu]\n[extra]\n", K::UnknownKey, 2, 0, 0},
@@ -174,23 +201,7 @@ TEST(SettingsText, RefusesBadInputSayingWhere) {
         {"more than 396 memo lines", tooMany, K::TooManyLines, 3, 4, 0, 397},
         {"a blank name", "[[project]]\nslot = 8\nname = \"   \"\n", K::BlankName, 3, 8, 0},
         {"an empty name", "[[project]]\nslot = 8\nname = \"\"\n", K::BlankName, 3, 8, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        try {
-            parseToml(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const SettingsError& e) {
-            const Problem& p = e.problem();
-            EXPECT_EQ(p.kind, c.kind);
-            EXPECT_EQ(p.fileLine, c.fileLine);
-            EXPECT_EQ(p.slot, c.slot);
-            EXPECT_EQ(p.memoLine, c.memoLine);
-            if (c.number != 0) {
-                EXPECT_EQ(p.number, c.number);
-            }
-        }
-    }
+    });
 }
 
 // The same text in UTF-16 behind its BOM, as Notepad's "Unicode" saves it.
@@ -249,34 +260,6 @@ TEST(SettingsText, ReadsTheEncodingsEditorsSave) {
     }
 }
 
-// What a refusal says: its kind, line, slot, memo line, the slip it hints at and its character.
-struct Refusal {
-    const char* what;
-    std::string text;
-    Problem::Kind kind;
-    int fileLine = 0, slot = 0, memoLine = 0;
-    Problem::Slip slip = Problem::Slip::None;
-    char32_t character = 0;
-};
-
-void expectRefusals(const std::vector<Refusal>& cases) {
-    for (const Refusal& c : cases) {
-        SCOPED_TRACE(c.what);
-        try {
-            parseSettingsText(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const SettingsError& e) {
-            const Problem& p = e.problem();
-            EXPECT_EQ(p.kind, c.kind);
-            EXPECT_EQ(p.fileLine, c.fileLine);
-            EXPECT_EQ(p.slot, c.slot);
-            EXPECT_EQ(p.memoLine, c.memoLine);
-            EXPECT_EQ(p.slip, c.slip);
-            EXPECT_EQ(p.character, c.character);
-        }
-    }
-}
-
 TEST(SettingsText, RefusesWrongFilesAndOtherEncodings) {
     using K = Problem::Kind;
     std::string binary;
@@ -301,20 +284,20 @@ TEST(SettingsText, HintsAtCommonSlips) {
     using K = Problem::Kind;
     using S = Problem::Slip;
     expectRefusals({
-        {"Chinese quotes", "[menu]\ntitle = “标题”\n", K::Syntax, 2, 0, 0, S::ChineseQuotes, U'“'},
-        {"single Chinese quotes", "[menu]\n\ntitle = ‘标题’\n", K::Syntax, 3, 0, 0, S::ChineseQuotes, U'‘'},
-        {"a full-width space for indenting", "[menu]\n\u3000count = 3\n", K::Syntax, 2, 0, 0, S::FullWidthSpace, 0x3000},
-        {"a full-width space before =", "[menu]\ncount\u3000= 3\n", K::Syntax, 2, 0, 0, S::FullWidthSpace, 0x3000},
-        {"an unknown escape", "[[project]]\nslot = 1\nname = \"C:\\Roms\"\n", K::Syntax, 3, 0, 0, S::UnknownEscape},
-        {"a no-break space outside a string", "[menu]\ncount\u00A0= 3\n", K::Syntax, 2, 0, 0, S::Invisible, 0xA0},
-        {"a zero-width space outside a string", "[menu]\n\u200Bcount = 3\n", K::Syntax, 2, 0, 0, S::Invisible, 0x200B},
-        {"a zero-width space inside a name", "[[project]]\nslot = 4\nname = \"a\u200Bb\"\n", K::NotCp936, 3, 4, 0,
+        {"Chinese quotes", "[menu]\ntitle = “标题”\n", K::Syntax, 2, 0, 0, 0, S::ChineseQuotes, U'“'},
+        {"single Chinese quotes", "[menu]\n\ntitle = ‘标题’\n", K::Syntax, 3, 0, 0, 0, S::ChineseQuotes, U'‘'},
+        {"a full-width space for indenting", "[menu]\n\u3000count = 3\n", K::Syntax, 2, 0, 0, 0, S::FullWidthSpace, 0x3000},
+        {"a full-width space before =", "[menu]\ncount\u3000= 3\n", K::Syntax, 2, 0, 0, 0, S::FullWidthSpace, 0x3000},
+        {"an unknown escape", "[[project]]\nslot = 1\nname = \"C:\\Roms\"\n", K::Syntax, 3, 0, 0, 0, S::UnknownEscape},
+        {"a no-break space outside a string", "[menu]\ncount\u00A0= 3\n", K::Syntax, 2, 0, 0, 0, S::Invisible, 0xA0},
+        {"a zero-width space outside a string", "[menu]\n\u200Bcount = 3\n", K::Syntax, 2, 0, 0, 0, S::Invisible, 0x200B},
+        {"a zero-width space inside a name", "[[project]]\nslot = 4\nname = \"a\u200Bb\"\n", K::NotCp936, 3, 4, 0, 0,
          S::Invisible, 0x200B},
-        {"a character code page 936 lacks", "[menu]\ntitle = \"smile \U0001F600\"\n", K::NotCp936, 2, 0, 0, S::None, 0x1F600},
+        {"a character code page 936 lacks", "[menu]\ntitle = \"smile \U0001F600\"\n", K::NotCp936, 2, 0, 0, 0, S::None, 0x1F600},
         {"an escaped character of plane 15's private use", "[[project]]\nslot = 2\nname = \"\\U000F4D6F\"\n",
-         K::NotCp936, 3, 0, 0, S::None, 0xF4D6F},
+         K::NotCp936, 3, 0, 0, 0, S::None, 0xF4D6F},
         {"the same escape in a memo's multi-line string", "[[project]]\nslot = 2\nmemo = \"\"\"\nok\n\\U000f0000\"\"\"\n",
-         K::NotCp936, 5, 0, 0, S::None, 0xF0000},
+         K::NotCp936, 5, 0, 0, 0, S::None, 0xF0000},
     });
     // Only escapes are: the same letters in a literal string, after an escaped backslash or in
     // a comment are text; an escaped private-use character of the BMP is the typed one.
@@ -374,7 +357,9 @@ TEST(SettingsText, DeepKeysAndBracketsNeverRunTheStackOut) {
         {manyLines + "]\n", K::TooManyItems},
         {manyKeys, K::TooManyItems},
     };
-    for (const auto& [text, expected] : texts) {
+    for (const auto& entry : texts) {
+        const std::string& text = entry.first;
+        const Problem::Kind expected = entry.second;
         SCOPED_TRACE(text.substr(0, 40));
         Problem::Kind kind = Problem::Kind::Syntax;
         std::thread check([&] {
