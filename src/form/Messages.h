@@ -24,6 +24,7 @@ inline constexpr TextView kProjectsExported = u"共导出";  // then the number 
 inline constexpr TextView kProjectsExportedEnd = u"个项目。";
 inline constexpr TextView kNotIntoThePlugin = u"不能把设置导出到插件文件本身！";
 inline constexpr TextView kImportQuestionFrom = u"将从以下文件导入设置：";
+inline constexpr TextView kReadAsCp936 = u"（此文件不是UTF-8编码，已按中文(GBK)编码读取。）";
 inline constexpr TextView kImportQuestionInto = u"写入Talvo插件文件：";
 inline constexpr TextView kImportQuestionWhat = u"写入的内容：";
 inline constexpr TextView kImportQuestionSure = u"确定要写入吗？";
@@ -42,6 +43,8 @@ inline constexpr TextView kExportFailed = u"导出设置失败：";  // then the
 inline constexpr TextView kGroupSuffix = u"菜单后缀";
 inline constexpr TextView kGroupTitle = u"菜单标题";
 inline constexpr TextView kGroupCount = u"主项目列表共显示条数";
+inline constexpr TextView kSettingsFileName = u"文件：";  // then the file as shown
+inline constexpr TextView kSaveAsUtf8 = u"请另存为UTF-8编码（记事本：另存为，编码选UTF-8）。";
 
 // Lines separated by two carriage returns, as the About box has always shown them.
 inline constexpr TextView kAboutText =

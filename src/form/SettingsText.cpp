@@ -9,17 +9,42 @@ Text number(long long n) { return decimal(n); }
 
 Text key(const std::string& name) { return u"“" + fromUtf8(name) + u"”"; }
 
+// A character's code, as U+00A0.
+Text codeOf(char32_t c) {
+    Text digits;
+    for (; c != 0 || digits.size() < 4; c >>= 4) digits.insert(digits.begin(), u"0123456789ABCDEF"[c & 0xF]);
+    return u"U+" + digits;
+}
+
+// What a common slip of hand-editing is and what to do about it.
+Text slipText(const settings::Problem& p) {
+    using Slip = settings::Problem::Slip;
+    switch (p.slip) {
+    case Slip::None: break;
+    case Slip::ChineseQuotes: return u"文字两边要用英文半角引号\"，不能用中文引号“”";
+    case Slip::FullWidthSpace: return u"有全角空格，文字以外只能用半角空格";
+    case Slip::UnknownEscape: return u"反斜杠\\后面的字母不能转义（如\\R），反斜杠本身要写成\\\\";
+    case Slip::Invisible: return u"有看不见的字符" + codeOf(p.character) + u"，请把它删除";
+    }
+    return {};
+}
+
 Text what(const settings::Problem& p) {
     using Kind = settings::Problem::Kind;
     switch (p.kind) {
-    case Kind::Syntax: return u"不是正确的TOML格式（" + fromUtf8(p.detail) + u"）。";
+    case Kind::Syntax:
+        if (p.slip != settings::Problem::Slip::None)
+            return u"不是正确的TOML格式：" + slipText(p) + u"。（" + fromUtf8(p.detail) + u"）";
+        return u"不是正确的TOML格式（" + fromUtf8(p.detail) + u"）。";
     case Kind::UnknownKey: return u"不认识的项" + key(p.detail) + u"。";
     case Kind::WrongType: return key(p.key) + u"的值类型不对。";
     case Kind::SlotMissing: return u"[[project]]缺少slot（项目所在列表第几行）。";
     case Kind::SlotOutOfRange: return u"slot只能是1到47，这里是" + number(p.number) + u"。";
     case Kind::SlotTwice: return u"项目" + number(p.number) + u"出现了不止一次。";
     case Kind::CountOutOfRange: return u"count（主项目列表共显示条数）只能是0到47，这里是" + number(p.number) + u"。";
-    case Kind::NotCp936: return u"字符" + key(p.detail) + u"无法用中文(GBK)编码保存。";
+    case Kind::NotCp936:
+        if (p.slip == settings::Problem::Slip::Invisible) return slipText(p) + u"（它无法用中文(GBK)编码保存）。";
+        return u"字符" + key(p.detail) + u"（" + codeOf(p.character) + u"）无法用中文(GBK)编码保存。";
     case Kind::ControlCharacter: return u"文字中不能含有控制字符（如制表符）。";
     case Kind::TooLong:
         return key(p.key) + u"超过" + number(p.number) + u"字节（英文" + number(p.number) + u"字，中文" +
@@ -27,18 +52,23 @@ Text what(const settings::Problem& p) {
     case Kind::TooManyLines: return u"备忘最多396行，这里有" + number(p.number) + u"行。";
     case Kind::BlankName: return Text(kNameMustNotBeBlank);
     case Kind::TooBig: return u"文件太大，不是设置文件。";
+    case Kind::NotSettingsFile: return u"这不是设置文件：其中有文字以外的内容，可能选错了文件。";
+    case Kind::UnknownEncoding: return u"文字的编码既不是UTF-8，也不是中文(GBK)。" + Text(kSaveAsUtf8);
+    case Kind::TooDeep: return u"键名中的点号或括号层数太多，不是设置文件的格式。";
+    case Kind::TooManyItems: return u"项和值超过" + number(p.number) + u"个，不是设置文件。";
     }
     return {};
 }
 
 }  // namespace
 
-Text settingsProblemText(const settings::Problem& p) {
+Text settingsProblemText(const settings::Problem& p, TextView file) {
     Text where;
     if (p.fileLine > 0) where += u"第" + number(p.fileLine) + u"行";
     if (p.slot > 0) where += Text(where.empty() ? u"" : u"，") + u"项目" + number(p.slot);
     if (p.memoLine > 0) where += u"，备忘第" + number(p.memoLine) + u"行";
-    return Text(kSettingsFileWrong) + u"\r\r" + (where.empty() ? Text() : where + u"：") + what(p);
+    return Text(kSettingsFileWrong) + u"\r\r" + Text(kSettingsFileName) + Text(file) + u"\r" +
+           (where.empty() ? Text() : where + u"：") + what(p);
 }
 
 // Groups are written in a known order, so a long list keeps its first and last groups and the

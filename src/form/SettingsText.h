@@ -9,8 +9,9 @@
 
 namespace talvo::form {
 
-// "设置文件有误…", then where (line, project, memo line) and what.
-Text settingsProblemText(const settings::Problem& problem);
+// "设置文件有误…", then the file as shown, where (line, project, memo line) and what, with a hint
+// for the common slips of hand-editing; the parser's own English only follows in brackets.
+Text settingsProblemText(const settings::Problem& problem, TextView file);
 
 // Groups joined for a message, ending with a full stop; a long list is shortened in the middle.
 Text groupList(const std::vector<Text>& groups);

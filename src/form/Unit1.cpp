@@ -415,9 +415,9 @@ void TForm1::importItemClick() {
         const auto source = dialogs_.chooseFile(kImportFileFilters);
         if (!source) return;
         if (isSameFile(fileApi_, source->path, PluginPath.path)) return dialogs_.information(kNotFromThePlugin);
-        const auto s = readSettings(*source);
-        if (!s) return;
-        const std::vector<ImportGroup> groups = importGroups(*s);
+        const auto read = readSettings(*source);
+        if (!read) return;
+        const std::vector<ImportGroup> groups = importGroups(read->settings);
         if (groups.empty()) return dialogs_.information(kImportNothing);
         std::vector<ImportGroup> changed;
         std::vector<Text> unwritten;
@@ -428,34 +428,36 @@ void TForm1::importItemClick() {
             return dialogs_.error(withFullStop(fromUtf8(failure.what())) + u"\r\r" + Text(kPluginUntouched));
         }
         if (changed.empty()) return dialogs_.information(kImportChangesNothing);
-        if (!dialogs_.question(importQuestion(*source, changed, unwritten))) return;
+        if (!dialogs_.question(importQuestion(*source, read->encoding, changed, unwritten))) return;
         writeGroups(changed);
     });
 }
 
 // The settings of a settings file, or of another plug-in that the window would load and show
 // without an error; nothing, after an error box, for a file that is neither.
-std::optional<settings::Settings> TForm1::readSettings(const ChosenFile& file) {
+std::optional<settings::ParsedSettings> TForm1::readSettings(const ChosenFile& file) {
     if (isPluginFile(file.shown)) {
         const PluginFile other(file.path, fileApi_, PluginFile::Access::ReadOnly);
-        if (loadsWithoutError(other)) return settings::readPlugin(other);
+        if (loadsWithoutError(other)) return settings::ParsedSettings{settings::readPlugin(other)};
         dialogs_.error(Text(kNotAPlugin) + u"\r" + file.shown + u"\r\r" + Text(kPluginUntouched));
         return std::nullopt;
     }
     try {
-        return settings::parseToml(settings::readTextFile(file.path, fileApi_));
+        return settings::parseSettingsText(settings::readTextFile(file.path, fileApi_));
     } catch (const settings::SettingsError& wrong) {
-        dialogs_.error(settingsProblemText(wrong.problem()));
+        dialogs_.error(settingsProblemText(wrong.problem(), file.shown));
         return std::nullopt;
     }
 }
 
-Text TForm1::importQuestion(const ChosenFile& source, const std::vector<ImportGroup>& changed,
-                            const std::vector<Text>& unwritten) const {
+Text TForm1::importQuestion(const ChosenFile& source, settings::TextEncoding encoding,
+                            const std::vector<ImportGroup>& changed, const std::vector<Text>& unwritten) const {
     std::vector<Text> names;
     for (const ImportGroup& group : changed) names.push_back(group.name);
     Text question = Text(kImportQuestionFrom) + u"\r" + source.shown + u"\r";
-    // (A line saying how the settings file's text was read, when not as UTF-8, goes here.)
+    // A file saved as Notepad's "ANSI" is read as code page 936; were it damaged UTF-8 instead, its
+    // texts would come out garbled, so the user is told before anything is written.
+    if (encoding == settings::TextEncoding::Cp936) question += Text(kReadAsCp936) + u"\r";
     question += u"\r" + Text(kImportQuestionInto) + u"\r" + PluginPath.shown + u"\r\r" + Text(kImportQuestionWhat) +
                 groupList(names);
     if (!unwritten.empty()) question += u"\r\r" + Text(kImportReplacesUnwritten) + groupList(unwritten);

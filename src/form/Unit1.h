@@ -124,9 +124,9 @@ private:
     void refreshPositionLine();
     void limitMemoLines();
     bool refusesIndexOutsideSlots();
-    std::optional<settings::Settings> readSettings(const ChosenFile& file);
-    Text importQuestion(const ChosenFile& source, const std::vector<ImportGroup>& changed,
-                        const std::vector<Text>& unwritten) const;
+    std::optional<settings::ParsedSettings> readSettings(const ChosenFile& file);
+    Text importQuestion(const ChosenFile& source, settings::TextEncoding encoding,
+                        const std::vector<ImportGroup>& changed, const std::vector<Text>& unwritten) const;
     std::vector<Text> unwrittenTexts() const;
     void writeGroups(const std::vector<ImportGroup>& groups);
 

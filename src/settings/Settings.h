@@ -1,5 +1,5 @@
 #pragma once
-// A plug-in's settings apart from the plug-in: read out of one, written to and read from a UTF-8
+// A plug-in's settings apart from the plug-in: read out of one, written to and read from a
 // TOML text that a user can keep, share and edit, and taken from another plug-in whole. In
 // standard C++ on the plug-in core and the code page 936 conversion; no toolkit.
 //
@@ -64,6 +64,18 @@ struct Problem {
         TooManyLines,      // a memo over 396 lines; `number` is how many
         BlankName,         // the name write button refuses a blank name
         TooBig,            // a file too big to be a settings file
+        NotSettingsFile,   // bytes no text file holds (a zero byte, control bytes): a binary or wrong file
+        UnknownEncoding,   // neither UTF-8 nor code page 936 (nor UTF-16 behind its BOM)
+        TooDeep,           // keys of too many dotted parts, or brackets nested too deep
+        TooManyItems,      // more keys, tables and values than a settings file holds; `number` is the limit
+    };
+    // A common slip of hand-editing that explains a problem; `character` is the one concerned.
+    enum class Slip {
+        None,
+        ChineseQuotes,    // “…” or ‘…’ typed by an input method where TOML wants "…"
+        FullWidthSpace,   // U+3000 used to indent or to separate
+        UnknownEscape,    // a backslash before a letter TOML does not know, such as \R
+        Invisible,        // a character that shows as nothing (no-break space, zero-width space, …)
     };
     Kind kind = Kind::Syntax;
     int fileLine = 0;     // line of the file, from 1; 0 when unknown
@@ -72,6 +84,8 @@ struct Problem {
     std::string key;      // "suffix", "title", "count", "name", "memo", "slot", or empty
     long long number = 0;
     std::string detail;   // UTF-8
+    Slip slip = Slip::None;
+    char32_t character = 0;  // the character a NotCp936 or a slip concerns
 };
 
 class SettingsError : public std::runtime_error {
@@ -104,14 +118,29 @@ std::string toToml(const Settings& settings, LineEnd lineEnd = kNativeLineEnd);
 // characters (U+0000..U+001F, U+007F) escaped, and every other character as it is.
 std::string tomlString(std::string_view utf8);
 
-// Checks the whole text and returns its settings; throws SettingsError at the first problem,
-// before anything is written anywhere.
+// How a settings file's bytes were read. Notepad saves "ANSI" as code page 936 on a Chinese
+// Windows and "Unicode" as UTF-16 with a BOM; an import says when a file was read as code page 936.
+enum class TextEncoding { Utf8, Utf8WithBom, Utf16LittleEndian, Utf16BigEndian, Cp936 };
+
+struct ParsedSettings {
+    Settings settings;
+    TextEncoding encoding = TextEncoding::Utf8;
+};
+
+// Checks a settings file's whole text and returns its settings with the encoding it was read in:
+// UTF-8 with or without a BOM, UTF-16 behind its BOM, or else code page 936 where the bytes are
+// not UTF-8 but are code page 936; LF or CR LF line ends. Throws SettingsError with the problem
+// that comes first in the file, before anything is written anywhere.
+ParsedSettings parseSettingsText(std::string_view bytes);
+
+// The settings alone of parseSettingsText.
 Settings parseToml(std::string_view text);
 
 // Files through the seam: reading a settings file whole (never opened for writing), and writing
 // one by way of a temporary file beside it that is flushed and then renamed over it, so that a
 // failure never leaves half a file. Failures throw PluginError with the system's text.
-inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{16} << 20;
+// A full export is about 2.3 MB; a bigger file is refused by its size, before it is read.
+inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{4} << 20;
 std::string readTextFile(const std::string& path, FileApi& api = systemFileApi());
 void writeTextFile(const std::string& path, std::string_view text, FileApi& api = systemFileApi());
 

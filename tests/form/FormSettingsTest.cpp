@@ -226,7 +226,7 @@ TEST_F(FormSettingsTest, NoToTheQuestionWritesNothing) {
 TEST_F(FormSettingsTest, BadInputIsReportedWithItsPlaceAndWritesNothing) {
     const Bytes image = chooseStandard();
     struct Case {
-        const char* text;
+        std::string text;
         Text shown;
     };
     const std::vector<Case> cases = {
@@ -234,13 +234,29 @@ TEST_F(FormSettingsTest, BadInputIsReportedWithItsPlaceAndWritesNothing) {
          u"第5行，项目6，备忘第2行：“memo”超过40字节（英文40字，中文20字）。"},
         {"[menu]\ncount = 48\n", u"第2行：count（主项目列表共显示条数）只能是0到47，这里是48。"},
         {"[[project]]\nslot = 3\nname = \" \"\n", u"第3行，项目3：项目名称不能为空！"},
+        // The first mistake in the file, not the parser's.
+        {"[menu]\ncount = 50\ntitle = \"\xEF\xBC\x81\"\nsuffix = = 1\n",
+         u"第2行：count（主项目列表共显示条数）只能是0到47，这里是50。"},
+        {"[menu]\ntitle = \xE2\x80\x9C\xE6\xA0\x87\xE9\xA2\x98\xE2\x80\x9D\n",
+         u"第2行：不是正确的TOML格式：文字两边要用英文半角引号\"，不能用中文引号“”。（Error while parsing value: could not "
+         u"determine value type）"},
+        {"[[project]]\nslot = 1\nname = \"a\xE2\x80\x8B\"\n",
+         u"第3行，项目1：有看不见的字符U+200B，请把它删除（它无法用中文(GBK)编码保存）。"},
+        {"[[project]]\nslot = 1\nname = \"C:\\Roms\"\n",
+         u"第3行：不是正确的TOML格式：反斜杠\\后面的字母不能转义（如\\R），反斜杠本身要写成\\\\。（Error while parsing "
+         u"string: unknown escape sequence '\\R'）"},
+        {"[menu]\ntitle = \"\\U000F4D6F\"\n", u"第2行：字符“\U000F4D6F”（U+F4D6F）无法用中文(GBK)编码保存。"},
+        {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), u"这不是设置文件：其中有文字以外的内容，可能选错了文件。"},
+        {"[menu]\n# caf\xE9\n", u"第2行：文字的编码既不是UTF-8，也不是中文(GBK)。" + Text(kSaveAsUtf8)},
+        {"[menu]\n" + std::string(40, '[') + "\n", u"第2行：键名中的点号或括号层数太多，不是设置文件的格式。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const std::string file = dir.file("bad.toml");
         test::writeWholeFile(file, c.text);
         importInto(w, file);
-        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(Text(kSettingsFileWrong) + u"\r\r" + c.shown)});
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(Text(kSettingsFileWrong) + u"\r\r文件：" + fromUtf8(file) +
+                                                               u"\r" + c.shown)});
         EXPECT_TRUE(fileHolds(path, image));
     }
 }

@@ -4,17 +4,20 @@
 // accepts keeps every limit an import relies on (slots 1..47 once each and in order, a count of
 // 0..47, names not blank and within 38 bytes, suffix and title within their fields, at most 396
 // memo lines of at most 40 bytes, no zero byte anywhere), and its own text reads back the same.
-// A refusal names a place inside the file.
+// A refusal names a place inside the file. A text read as UTF-8 reads the same in UTF-16 behind
+// its BOM, as Notepad's "Unicode" saves it.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "FieldCoding.h"
 #include "FuzzCheck.h"
 #include "PluginLayout.h"
 #include "Settings.h"
+#include "Utf8.h"
 
 using namespace talvo;
 
@@ -45,9 +48,9 @@ void checkAccepted(const settings::Settings& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    settings::Settings s;
+    settings::ParsedSettings read;
     try {
-        s = settings::parseToml(text);
+        read = settings::parseSettingsText(text);
     } catch (const settings::SettingsError& refused) {
         const settings::Problem& p = refused.problem();
         const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -56,6 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(p.memoLine >= 0 && p.memoLine <= kMaxMemoLines + 1);
         return 0;
     }
-    checkAccepted(s);
+    checkAccepted(read.settings);
+    if (read.encoding == settings::TextEncoding::Utf8) {
+        std::string utf16 = "\xFF\xFE";
+        for (const char16_t c : utf8::fromUtf8(text)) {
+            utf16 += static_cast<char>(c & 0xFF);
+            utf16 += static_cast<char>(c >> 8);
+        }
+        const settings::ParsedSettings again = settings::parseSettingsText(utf16);
+        FUZZ_CHECK(again.settings == read.settings && again.encoding == settings::TextEncoding::Utf16LittleEndian);
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <thread>
 #include <vector>
 
 #include "Cp936.h"
@@ -187,22 +188,49 @@ TEST(SettingsText, NonAsciiCharactersAnywhere) {
     }
 }
 
+// What a refusal says: its kind, line, slot, memo line, number, the slip it hints at and its character.
+struct Refusal {
+    const char* what;
+    std::string text;
+    Problem::Kind kind;
+    int fileLine = 0, slot = 0, memoLine = 0;
+    long long number = 0;  // checked when not 0
+    Problem::Slip slip = Problem::Slip::None;
+    char32_t character = 0;  // checked when not 0
+};
+
+void expectRefusals(const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            parseSettingsText(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const SettingsError& e) {
+            const Problem& p = e.problem();
+            EXPECT_EQ(p.kind, c.kind);
+            EXPECT_EQ(p.fileLine, c.fileLine);
+            EXPECT_EQ(p.slot, c.slot);
+            EXPECT_EQ(p.memoLine, c.memoLine);
+            if (c.number != 0) {
+                EXPECT_EQ(p.number, c.number);
+            }
+            EXPECT_EQ(p.slip, c.slip);
+            if (c.character != 0) {
+                EXPECT_EQ(p.character, c.character);
+            }
+        }
+    }
+}
+
 TEST(SettingsText, RefusesBadInputSayingWhere) {
-    struct Case {
-        const char* what;
-        std::string text;
-        Problem::Kind kind;
-        int fileLine, slot, memoLine;
-        long long number = 0;
-    };
     using K = Problem::Kind;
     const std::string longName(39, 'n');
     std::string tooMany = "[[project]]\nslot = 4\nmemo = [\n";
     for (int i = 0; i < 397; ++i) tooMany += "\"x\",\n";
     tooMany += "]\n";
-    const std::vector<Case> cases = {
+    expectRefusals({
         {"TOML syntax", "[menu]\nsuffix = \"open\n", K::Syntax, 2, 0, 0},
-        {"not UTF-8", "[menu]\nsuffix = \"\xFF\"\n", K::Syntax, 2, 0, 0},
+        {"neither UTF-8 nor code page 936", "[menu]\nsuffix = \"\xFF\"\n", K::UnknownEncoding, 2, 0, 0},
         {"unknown key at the top", "[menu]\n[extra]\n", K::UnknownKey, 2, 0, 0},
         {"unknown key in the menu", "[menu]\nsufix = \"a\"\n", K::UnknownKey, 2, 0, 0},
         {"unknown key in a project", "[[project]]\nslot = 3\nnote = \"a\"\n", K::UnknownKey, 3, 3, 0},
@@ -229,23 +257,185 @@ TEST(SettingsText, RefusesBadInputSayingWhere) {
         {"more than 396 memo lines", tooMany, K::TooManyLines, 3, 4, 0, 397},
         {"a blank name", "[[project]]\nslot = 8\nname = \"   \"\n", K::BlankName, 3, 8, 0},
         {"an empty name", "[[project]]\nslot = 8\nname = \"\"\n", K::BlankName, 3, 8, 0},
+    });
+}
+
+// The same text in UTF-16 behind its BOM, as Notepad's "Unicode" saves it.
+std::string utf16(std::string_view utf8Text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t c : utf8::fromUtf8(utf8Text)) {
+        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
+}
+
+std::string crlf(std::string_view text) {
+    std::string out;
+    for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+TEST(SettingsText, ReadsTheEncodingsEditorsSave) {
+    // Only characters that code page 936 holds, as in a file saved in it.
+    Settings s;
+    s.suffix = Bytes("Cheat HotKey List");
+    s.title = gbk(u"金手指热键列表");
+    s.count = 3;
+    s.projects.push_back({1, gbk(u"01 怪物猎人4G日版 JAP 0011D7"), std::vector<Bytes>{gbk(u"01 Max MP = Select + →"), ""}});
+    s.projects.push_back({2, gbk(u"中文 “引号” quote \" back \\ slash"), std::vector<Bytes>{"", gbk(u"丐　\uE000")}});
+    s.projects.push_back({3, {}, numberedLines(396)});
+    const std::string text = toToml(s);
+    // Notepad's "ANSI" on a Chinese Windows: the text's own code page 936 bytes.
+    const std::string ansi = cp936::encode(utf8::fromUtf8(text)).value();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TextEncoding encoding;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8", text, TextEncoding::Utf8},
+        {"UTF-8, CR LF", crlf(text), TextEncoding::Utf8},
+        {"UTF-8 with a BOM", "\xEF\xBB\xBF" + text, TextEncoding::Utf8WithBom},
+        {"UTF-16 LE", utf16(text, false), TextEncoding::Utf16LittleEndian},
+        {"UTF-16 LE, CR LF", utf16(crlf(text), false), TextEncoding::Utf16LittleEndian},
+        {"UTF-16 BE", utf16(text, true), TextEncoding::Utf16BigEndian},
+        {"code page 936", ansi, TextEncoding::Cp936},
+        {"code page 936, CR LF", crlf(ansi), TextEncoding::Cp936},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         try {
-            parseToml(c.text);
-            ADD_FAILURE() << "accepted";
+            const ParsedSettings read = parseSettingsText(c.bytes);
+            EXPECT_EQ(read.settings, s);
+            EXPECT_EQ(read.encoding, c.encoding);
         } catch (const SettingsError& e) {
-            const Problem& p = e.problem();
-            EXPECT_EQ(p.kind, c.kind);
-            EXPECT_EQ(p.fileLine, c.fileLine);
-            EXPECT_EQ(p.slot, c.slot);
-            EXPECT_EQ(p.memoLine, c.memoLine);
-            if (c.number != 0) {
-                EXPECT_EQ(p.number, c.number);
-            }
+            ADD_FAILURE() << "refused, line " << e.problem().fileLine << ", kind " << static_cast<int>(e.problem().kind) << ": " << e.problem().detail;
         }
     }
+}
+
+TEST(SettingsText, RefusesWrongFilesAndOtherEncodings) {
+    using K = Problem::Kind;
+    std::string binary;
+    for (int i = 0; i < 512; ++i) binary += static_cast<char>((i * 73 + 11) % 256);
+    std::string binaryWithoutZero = binary;
+    std::replace(binaryWithoutZero.begin(), binaryWithoutZero.end(), '\0', '\x01');
+    expectRefusals({
+        {"a binary file", binary, K::NotSettingsFile},
+        {"a binary file without a zero byte", binaryWithoutZero, K::NotSettingsFile},
+        {"a zero byte in UTF-8 text", std::string("[menu]\ncount = 1\n\0", 18), K::NotSettingsFile},
+        {"a zero character in UTF-16", utf16("[menu]\n", false) + std::string("\0\0", 2), K::NotSettingsFile},
+        {"UTF-16 cut in the middle of a character", utf16("[menu]\n", false) + "a", K::UnknownEncoding},
+        {"UTF-16 with a lone surrogate", utf16("[menu]\n", true) + "\xD8\x00", K::UnknownEncoding},
+        {"a BOM before bytes that are not UTF-8", "\xEF\xBB\xBF[menu]\ntitle = \"\xD6\xD0\"\n", K::UnknownEncoding, 2},
+        {"Latin-1 (0xE9 at a line's end)", "[menu]\n\n# caf\xE9\n", K::UnknownEncoding, 3},
+    });
+}
+
+// Hand-editing slips: the parser's error at its line with what most likely caused it, and
+// escaped characters checked like typed ones.
+TEST(SettingsText, HintsAtCommonSlips) {
+    using K = Problem::Kind;
+    using S = Problem::Slip;
+    expectRefusals({
+        {"Chinese quotes", "[menu]\ntitle = “标题”\n", K::Syntax, 2, 0, 0, 0, S::ChineseQuotes, U'“'},
+        {"single Chinese quotes", "[menu]\n\ntitle = ‘标题’\n", K::Syntax, 3, 0, 0, 0, S::ChineseQuotes, U'‘'},
+        {"a full-width space for indenting", "[menu]\n\u3000count = 3\n", K::Syntax, 2, 0, 0, 0, S::FullWidthSpace, 0x3000},
+        {"a full-width space before =", "[menu]\ncount\u3000= 3\n", K::Syntax, 2, 0, 0, 0, S::FullWidthSpace, 0x3000},
+        {"an unknown escape", "[[project]]\nslot = 1\nname = \"C:\\Roms\"\n", K::Syntax, 3, 0, 0, 0, S::UnknownEscape},
+        {"a no-break space outside a string", "[menu]\ncount\u00A0= 3\n", K::Syntax, 2, 0, 0, 0, S::Invisible, 0xA0},
+        {"a zero-width space outside a string", "[menu]\n\u200Bcount = 3\n", K::Syntax, 2, 0, 0, 0, S::Invisible, 0x200B},
+        {"a zero-width space inside a name", "[[project]]\nslot = 4\nname = \"a\u200Bb\"\n", K::NotCp936, 3, 4, 0, 0,
+         S::Invisible, 0x200B},
+        {"a character code page 936 lacks", "[menu]\ntitle = \"smile \U0001F600\"\n", K::NotCp936, 2, 0, 0, 0, S::None, 0x1F600},
+        {"an escaped character of plane 15's private use", "[[project]]\nslot = 2\nname = \"\\U000F4D6F\"\n",
+         K::NotCp936, 3, 0, 0, 0, S::None, 0xF4D6F},
+        {"the same escape in a memo's multi-line string", "[[project]]\nslot = 2\nmemo = \"\"\"\nok\n\\U000f0000\"\"\"\n",
+         K::NotCp936, 5, 0, 0, 0, S::None, 0xF0000},
+    });
+    // Only escapes are: the same letters in a literal string, after an escaped backslash or in
+    // a comment are text; an escaped private-use character of the BMP is the typed one.
+    Settings expected;
+    expected.projects.push_back({2, Bytes("\\U000F4D6F"), std::vector<Bytes>{"\\U000F4D6F", gbk(u"\uE000")}});
+    EXPECT_EQ(parseToml("[[project]] # \"\\U000F4D6F\n"
+                        "slot = 2\nname = '\\U000F4D6F'\nmemo = [\"\\\\U000F4D6F\", \"\\uE000\"]\n"),
+              expected);
+}
+
+TEST(SettingsText, ReportsTheFirstProblemInTheFilesOrder) {
+    using K = Problem::Kind;
+    const std::string tooLong(41, 'm');
+    expectRefusals({
+        {"a blank name above a long memo line and a syntax error",
+         "[[project]]\nslot = 1\nname = \" \"\nmemo = [\"" + tooLong + "\"]\n\n\ncount = = 3\n", K::BlankName, 3, 1},
+        {"a memo line above a name", "[[project]]\nslot = 2\nmemo = [\"ok\",\n  \"" + tooLong + "\"]\nname = \"\"\n",
+         K::TooLong, 4, 2, 2},
+        {"a project above the menu", "[[project]]\nslot = 3\nname = \"\"\n[menu]\ncount = 50\n", K::BlankName, 3, 3},
+        {"a wrong memo line type above a long one", "[[project]]\nslot = 2\nmemo = [\n1,\n\"" + tooLong + "\"]\n",
+         K::WrongType, 4, 2, 1},
+        {"a count above a syntax error", "[menu]\ncount = 48\n[[project]]\nslot = 1\nname = \"a\n", K::CountOutOfRange, 2},
+        {"a syntax error inside a project whose slot follows it", "[[project]]\nname = \"a\"\nmemo = [\"\", ]]\nslot = 1\n",
+         K::Syntax, 3},
+        {"a count above too deep a key", "[menu]\ncount = 99\n" + std::string(40, '[') + "\n", K::CountOutOfRange, 2},
+        {"a count above a typed character of plane 15", "[menu]\ncount = 99\ntitle = \"\xF3\xB0\x80\x80\"\n",
+         K::CountOutOfRange, 2},
+        {"a slot twice above a syntax error", "[[project]]\nslot = 5\n[[project]]\nslot = 5\n[[project]]\nslot = ]\n",
+         K::SlotTwice, 3, 5},
+    });
+}
+
+// toml++ recurses once a dotted part or bracket: such lines, however long, are refused before
+// it sees them, also on a thread of its own (whose stack is smaller than the main thread's on
+// Windows); so are more items than a settings file holds.
+TEST(SettingsText, DeepKeysAndBracketsNeverRunTheStackOut) {
+    std::string dotted, header, arrays, tables;
+    for (int i = 0; i < 100000; ++i) {
+        dotted += "a.";
+        header += "b.";
+        arrays += "[";
+        tables += "{a=";
+    }
+    using K = Problem::Kind;
+    std::string manyLines = "[[project]]\nslot = 1\nmemo = [\n", manyKeys = "[menu]\n";
+    for (int i = 0; i < 50000; ++i) {
+        manyLines += "\"\",\n";
+        manyKeys += "k.k.k.k.k.k.k.k = 1\n";
+    }
+    // The parser's nodes for these would take hundreds of megabytes.
+    const std::vector<std::pair<std::string, K>> texts = {
+        {"[menu]\n" + dotted + "a = 1\n", K::TooDeep},
+        {"# deep\n[" + header + "b]\n", K::TooDeep},
+        {"[[project]]\nslot = 1\nmemo = " + arrays + "\n", K::TooDeep},
+        {"[menu]\nx = " + tables + "\n", K::TooDeep},
+        {"[menu]\nx = [" + tables + "\n", K::TooDeep},
+        {manyLines + "]\n", K::TooManyItems},
+        {manyKeys, K::TooManyItems},
+    };
+    for (const auto& entry : texts) {
+        const std::string& text = entry.first;
+        const Problem::Kind expected = entry.second;
+        SCOPED_TRACE(text.substr(0, 40));
+        Problem::Kind kind = Problem::Kind::Syntax;
+        std::thread check([&] {
+            try {
+                parseToml(text);
+            } catch (const SettingsError& e) {
+                kind = e.problem().kind;
+            }
+        });
+        check.join();
+        EXPECT_EQ(kind, expected);
+    }
+    // What a settings file needs, and more, passes: keys of a few dotted parts, a dotted key for
+    // the menu, brackets a few deep inside strings and comments.
+    Settings menu;
+    menu.count = 3;
+    menu.projects.push_back({1, Bytes("a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s"), std::vector<Bytes>{"[[[[[[[[[[[[[[[[[["}});
+    EXPECT_EQ(parseToml("menu.count = 3 # " + std::string(100, '.') + std::string(100, '[') + "\n[[project]]\nslot = 1\n"
+                        "name = \"a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s\"\nmemo = [\"[[[[[[[[[[[[[[[[[[\"]\n"),
+              menu);
 }
 
 // ---- Out of a plug-in ----
@@ -292,11 +482,13 @@ TEST_F(SettingsFromPlugin, ReadsEachSlotThatHasSomething) {
 // The system's file calls, with one kind of call failing on purpose.
 class FailingFileApi final : public FileApi {
 public:
-    std::string failing;  // "write", "flush", "close", "replace", "create"
+    std::string failing;  // "read", "write", "short write", "flush", "close", "replace", "create"
     int open(const std::string& p, Handle& h) override { return systemFileApi().open(p, h); }
     int size(Handle h, std::int64_t& n) override { return systemFileApi().size(h, n); }
     int seek(Handle h, std::int64_t o) override { return systemFileApi().seek(h, o); }
-    int read(Handle h, char* b, std::size_t n, std::size_t& got) override { return systemFileApi().read(h, b, n, got); }
+    int read(Handle h, char* b, std::size_t n, std::size_t& got) override {
+        return failing == "read" ? EIO : systemFileApi().read(h, b, n, got);
+    }
     int write(Handle h, const char* b, std::size_t n, std::size_t& put) override {
         if (failing == "short write") return systemFileApi().write(h, b, n / 2, put);
         return failing == "write" ? ENOSPC : systemFileApi().write(h, b, n, put);
@@ -379,15 +571,21 @@ TEST(SettingsFile, FailingWriteLeavesTheOldFileAndNoTemporary) {
 TEST(SettingsFile, ReadingRefusesMissingAndOversizedFiles) {
     ScratchDir dir;
     EXPECT_THROW(readTextFile(dir.file("missing.toml")), PluginError);
+    // Over 4 MiB is refused by its size: a read would fail here.
     const std::string big = dir.file("big.toml");
     writeWholeFile(big, "");
-    std::filesystem::resize_file(big, kMaxSettingsFileBytes + 1);
+    std::filesystem::resize_file(big, (std::size_t{4} << 20) + 1);
+    FailingFileApi api;
+    api.failing = "read";
     try {
-        readTextFile(big);
+        readTextFile(big, api);
         ADD_FAILURE() << "read";
     } catch (const SettingsError& e) {
         EXPECT_EQ(e.problem().kind, Problem::Kind::TooBig);
     }
+    // 4 MiB is read.
+    std::filesystem::resize_file(big, std::size_t{4} << 20);
+    EXPECT_EQ(readTextFile(big).size(), std::size_t{4} << 20);
 }
 
 }  // namespace
