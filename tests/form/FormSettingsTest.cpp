@@ -112,8 +112,9 @@ protected:
         return file;
     }
     // The question an import asks, whole.
-    Box question(const std::string& from, TextView what, TextView unwritten = {}) const {
-        return questionBox(Text(kImportQuestionFrom) + u"\r" + fromUtf8(from) + u"\r\r" + Text(kImportQuestionInto) +
+    Box question(const std::string& from, TextView what, TextView unwritten = {}, TextView readAs = {}) const {
+        return questionBox(Text(kImportQuestionFrom) + u"\r" + fromUtf8(from) + u"\r" +
+                           (readAs.empty() ? Text() : Text(readAs) + u"\r") + u"\r" + Text(kImportQuestionInto) +
                            u"\r" + fromUtf8(path) + u"\r\r" + Text(kImportQuestionWhat) + Text(what) +
                            (unwritten.empty() ? Text() : u"\r\r" + Text(kImportReplacesUnwritten) + Text(unwritten)) +
                            u"\r\r" + Text(kImportQuestionSure));
@@ -469,6 +470,40 @@ TEST_F(FormSettingsTest, AFailedExportSaysSo) {
     EXPECT_EQ(f.dialogs.take(), std::vector<Box>{errorBox(Text(kExportFailed) + u"\r" + fromUtf8(file) + u"\r\rDisk full.")});
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("")), std::filesystem::directory_iterator()), 1);
+}
+
+
+// The encodings Notepad saves in import alike; one read as code page 936 ("ANSI" on a Chinese
+// Windows) is named in the question, as its texts would be garbled were it something else.
+TEST_F(FormSettingsTest, NotepadsEncodingsImportAlike) {
+    const Text text = u"[menu]\r\ncount = 5\r\n[[project]]\r\nslot = 2\r\nname = \"新名字\"\r\n";
+    const std::string utf8 = toUtf8(text);
+    Bytes le = "\xFF\xFE", be = "\xFE\xFF";
+    for (const char16_t c : text) {
+        le += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        be += {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+    }
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        TextView readAs;
+    };
+    const std::vector<Case> cases = {{"UTF-8", utf8, {}},
+                                     {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, {}},
+                                     {"UTF-16 LE", le, {}},
+                                     {"UTF-16 BE", be, {}},
+                                     {"code page 936", gbk(text), kReadAsCp936}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes image = chooseStandard();
+        const std::string file = settingsFile(c.bytes);
+        importInto(w, file);
+        EXPECT_EQ(w.dialogs.take(), (std::vector<Box>{question(file, u"主项目列表共显示条数、项目2名称“新名字”。", {}, c.readAs),
+                                                     informationBox(Text(kImportDone) + u"主项目列表共显示条数、项目2名称“新名字”。")}));
+        splice(image, kCountAt, byte(5));
+        splice(image, nameAt(2), padded(gbk(u"新名字"), 38));
+        EXPECT_TRUE(fileHolds(path, image));
+    }
 }
 
 }  // namespace
