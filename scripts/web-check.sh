@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the window in a browser: installs what is missing (Debian's emscripten, chromium, Xvfb,
 # xdotool for the headful test's keys, node), builds the plug-in core's, the text conversion's,
-# the settings' and the form's tests with Emscripten and runs them under node (./build-web-tests), builds the page (./build-web, see
-# scripts/web.sh) and runs the browser tests of tests/web/ on Debian's chromium. Prints how long
-# each step took.
+# the settings' and the form's tests with Emscripten and runs them under node (./build-web-tests),
+# builds the page (./build-web, see scripts/web.sh) and runs the browser tests of tests/web/ on
+# Debian's chromium. Prints how long each step took.
 #
 #   bash scripts/web-check.sh
 set -euo pipefail
