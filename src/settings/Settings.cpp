@@ -1,6 +1,8 @@
 #include "Settings.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 #include <set>
@@ -171,7 +173,8 @@ std::optional<Problem> firstProblemBeforeParsing(std::string_view text) {
                 if (i + 10 <= text.size() && text[i + 1] == 'U' &&
                     std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i) + 2,
                                 text.begin() + static_cast<std::ptrdiff_t>(i) + 10, isHex)) {
-                    const auto code = static_cast<char32_t>(std::stoul(std::string(text.substr(i + 2, 8)), nullptr, 16));
+                    std::uint32_t code = 0;  // eight hex digits, checked above: always read whole
+                    std::from_chars(text.data() + i + 2, text.data() + i + 10, code, 16);
                     if (code >= kMovedBase && code <= kMovedLast)
                         return Problem{Problem::Kind::NotCp936, line, 0, 0, {}, 0, utf8Of(code), Problem::Slip::None, code};
                 }

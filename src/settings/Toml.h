@@ -11,9 +11,15 @@
 // with behaviour the compiler may have optimised away. Past every one of them the parser checks
 // the text again and reports the error, as GCC's builds (where the assumptions are no-ops) show.
 // So they are checks of nothing here, in every build and with every compiler.
+#include <version>  // names the standard library, for the float reading below
+
 #define TOML_HEADER_ONLY 1
 #define TOML_ENABLE_FORMATTERS 0
+#if defined(__GLIBCXX__)
 #define TOML_FLOAT_CHARCONV 1
+#else
+#define TOML_FLOAT_CHARCONV 0  // Emscripten's libc++ has no from_chars for floats
+#endif
 #include <toml++/impl/preprocessor.h>
 #undef TOML_ASSERT_ASSUME
 #define TOML_ASSERT_ASSUME(expr) static_assert(true)

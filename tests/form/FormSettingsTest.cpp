@@ -409,7 +409,7 @@ TEST_F(FormSettingsTest, ImportWritesOnlyWhatDiffers) {
     const std::string same = exportFrom(f, "same.toml");
     f.dialogs.take();
     std::string text = readWholeFile(same);
-    ASSERT_NE(text.find("title = \"\"\n"), std::string::npos);
+    ASSERT_NE(text.find("title = \"\""), std::string::npos);
     EXPECT_EQ(api.writes + api.flushes, 2);  // the export's own file
 
     api.writes = api.flushes = 0;

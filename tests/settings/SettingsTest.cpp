@@ -286,7 +286,7 @@ TEST(SettingsText, ReadsTheEncodingsEditorsSave) {
     s.projects.push_back({1, gbk(u"01 怪物猎人4G日版 JAP 0011D7"), std::vector<Bytes>{gbk(u"01 Max MP = Select + →"), ""}});
     s.projects.push_back({2, gbk(u"中文 “引号” quote \" back \\ slash"), std::vector<Bytes>{"", gbk(u"丐　\uE000")}});
     s.projects.push_back({3, {}, numberedLines(396)});
-    const std::string text = toToml(s);
+    const std::string text = toToml(s, LineEnd::Lf);
     // Notepad's "ANSI" on a Chinese Windows: the text's own code page 936 bytes.
     const std::string ansi = cp936::encode(utf8::fromUtf8(text)).value();
     struct Case {
