@@ -377,15 +377,18 @@ TEST_F(FormSettingsTest, APluginToImportFromMustBeOne) {
 // letters' case) is still the plug-in: neither imported into itself nor replaced by an export.
 TEST_F(FormSettingsTest, ThePluginIsKnownByItsIdentityNotItsPath) {
     const Bytes image = chooseStandard();
-    const std::string hard = dir.file("TALVO-hard.PLG");
-    std::filesystem::create_hard_link(path, hard);
 #ifdef _WIN32
     const std::string spelled = dir.file("TALVO.PLG");
 #else
     const std::string spelled = dir.file("link.plg");
     std::filesystem::create_symlink(path, spelled);
 #endif
-    for (const std::string& other : {spelled, hard}) {
+    std::vector<std::string> others = {spelled};
+#ifndef __EMSCRIPTEN__  // node's file system under Emscripten makes no hard links
+    others.push_back(dir.file("TALVO-hard.PLG"));
+    std::filesystem::create_hard_link(path, others.back());
+#endif
+    for (const std::string& other : others) {
         SCOPED_TRACE(other);
         importInto(w, other);
         EXPECT_EQ(w.dialogs.take(), std::vector<Box>{informationBox(kNotFromThePlugin)});

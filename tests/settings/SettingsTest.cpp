@@ -418,14 +418,18 @@ TEST(SettingsText, DeepKeysAndBracketsNeverRunTheStackOut) {
         const Problem::Kind expected = entry.second;
         SCOPED_TRACE(text.substr(0, 40));
         Problem::Kind kind = Problem::Kind::Syntax;
-        std::thread check([&] {
+        const auto check = [&] {
             try {
                 parseToml(text);
             } catch (const SettingsError& e) {
                 kind = e.problem().kind;
             }
-        });
-        check.join();
+        };
+#ifdef __EMSCRIPTEN__
+        check();  // no threads there; its stack is smaller than a thread's anyway
+#else
+        std::thread(check).join();
+#endif
         EXPECT_EQ(kind, expected);
     }
     // What a settings file needs, and more, passes: keys of a few dotted parts, a dotted key for
