@@ -3,9 +3,10 @@
 // asks for while the window is still handling a change the user made to a box waits, and is shown
 // once that handling is over, from a message posted to the window: a modal loop run from inside an
 // EDIT's change notification runs while the EDIT is halfway through the user's key or paste (a
-// paste still holds the clipboard open), and delivers further input to the box being corrected. The form's steps run in the same order as
-// ever; the boxes come in the order asked for. Questions and file dialogs return an answer the form
-// goes on with, so they are shown at once (the form asks for none of them after a change).
+// paste still holds the clipboard open), and delivers further input to the box being corrected.
+// The form's steps run in the same order as ever; the boxes come in the order asked for.
+// Questions and file dialogs return an answer the form goes on with, so they are shown at once
+// (the form asks for none of them after a change).
 
 #include <deque>
 #include <functional>
