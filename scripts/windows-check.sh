@@ -20,7 +20,7 @@ case $build_dir in /*) ;; *) build_dir=$PWD/$build_dir ;; esac
 # ---- What it needs ----
 started=$SECONDS
 scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest zip libtomlplusplus-dev \
-  unzip xvfb fonts-noto-cjk g++ qt6-base-dev qt6-svg-dev
+  unzip xvfb xdotool openbox fonts-noto-cjk g++ qt6-base-dev qt6-svg-dev
 install_seconds=$((SECONDS - started))
 
 # Where Wine is, and its private session (below).

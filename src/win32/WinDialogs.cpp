@@ -15,13 +15,64 @@ form::ChosenFile chosenFile(const std::wstring& path) {
     return {form::toUtf8(formText(path)), formText(path)};
 }
 
-void WinDialogs::information(form::TextView message) {
-    MessageBoxW(owner_, wide(message).c_str(), wide(form::kApplicationTitle).c_str(), MB_OK);
+namespace {
+
+// The key that closed a box (Enter, Esc or Y and N close it as they go down) is still held when
+// the box is gone. Until it is released, its repeats and its release are the box's: they are
+// taken out of the thread's input as it is read, by any message loop (the next box's
+// included), so that none reaches the control that gets the focus back nor closes the next box
+// unseen. A new press of the key, or of any other, goes through as ever.
+class HeldClosingKey {
+public:
+    static void noteAfterBox() {
+        for (const UINT key : {UINT{VK_RETURN}, UINT{VK_SPACE}, UINT{VK_ESCAPE}, UINT{'Y'}, UINT{'N'}}) {
+            if (GetKeyState(static_cast<int>(key)) & 0x8000) {
+                key_ = key;
+                if (!hook_) hook_ = SetWindowsHookExW(WH_GETMESSAGE, &HeldClosingKey::read, nullptr, GetCurrentThreadId());
+                return;
+            }
+        }
+    }
+
+private:
+    static LRESULT CALLBACK read(int code, WPARAM removed, LPARAM lParam) {
+        bool done = false;
+        if (code == HC_ACTION && removed == PM_REMOVE) {
+            MSG& message = *reinterpret_cast<MSG*>(lParam);
+            const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+            const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+            if ((down || up) && message.wParam == key_) {
+                const bool repeat = down && (message.lParam & (LPARAM{1} << 30));  // was down already
+                if (up || repeat) message.message = WM_NULL;
+                done = !repeat;  // released, or pressed anew
+            }
+        }
+        const LRESULT result = CallNextHookEx(hook_, code, removed, lParam);
+        if (done) {
+            UnhookWindowsHookEx(hook_);
+            hook_ = nullptr;
+            key_ = 0;
+        }
+        return result;
+    }
+
+    static inline HHOOK hook_ = nullptr;
+    static inline UINT key_ = 0;
+};
+
+// A box of the window's, made the foreground window as it opens so that it has the keyboard
+// (the user's last input was the window's, which lets it take the foreground).
+int showBox(HWND owner, form::TextView message, UINT type) {
+    const int answer = MessageBoxW(owner, wide(message).c_str(), wide(form::kApplicationTitle).c_str(), type | MB_SETFOREGROUND);
+    HeldClosingKey::noteAfterBox();
+    return answer;
 }
 
-void WinDialogs::error(form::TextView message) {
-    MessageBoxW(owner_, wide(message).c_str(), wide(form::kApplicationTitle).c_str(), MB_OK | MB_ICONSTOP);
-}
+}  // namespace
+
+void WinDialogs::information(form::TextView message) { showBox(owner_, message, MB_OK); }
+
+void WinDialogs::error(form::TextView message) { showBox(owner_, message, MB_OK | MB_ICONSTOP); }
 
 namespace {
 
@@ -66,8 +117,7 @@ std::optional<form::ChosenFile> WinDialogs::chooseFile(const std::vector<form::F
 }
 
 bool WinDialogs::question(form::TextView message) {
-    return MessageBoxW(owner_, wide(message).c_str(), wide(form::kApplicationTitle).c_str(),
-                       MB_YESNO | MB_DEFBUTTON1) == IDYES;
+    return showBox(owner_, message, MB_YESNO | MB_DEFBUTTON1) == IDYES;
 }
 
 std::optional<form::ChosenFile> WinDialogs::chooseSaveFile(const std::vector<form::FileFilter>& filters,

@@ -5,10 +5,13 @@
 // File menu's settings entries work on the system's own save and open dialogs and boxes.
 #include "Win32Fixture.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "WinDialogs.h"
+#include "XServerInput.h"
 
 namespace talvo::win32test {
 namespace {
@@ -697,6 +700,262 @@ TEST_F(Win32MemoLimitTest, A400LinePasteIsToldOncePerLineTooMany) {
     splice(expected, slotAt(1), byte(99));
     for (int b = 1; b <= 99; ++b) splice(expected, pageAt(1, b), pageOf(kept, b));
     EXPECT_TRUE(fileHolds(pluginFile(), expected));
+}
+
+// Answers the program's boxes with keys sent through the X server, from inside their own loops,
+// as a user who sees a box and presses a key: the keys go wherever the X server and Wine send
+// them, whether or not the box was made the active window. What each box said is kept, with
+// whether it had the keyboard focus once up; a box still up after its keys, or more boxes than
+// expected, is closed by its default button (so that a wrong road fails instead of going round).
+class XBoxAnswerer {
+public:
+    XBoxAnswerer(HWND owner, std::string keys, std::size_t expected)
+        : owner_(owner), keys_(std::move(keys)), expected_(expected) {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, 250, &XBoxAnswerer::tick);
+    }
+    ~XBoxAnswerer() {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    XBoxAnswerer(const XBoxAnswerer&) = delete;
+    XBoxAnswerer& operator=(const XBoxAnswerer&) = delete;
+
+    const std::vector<Text>& boxes() const { return boxes_; }
+    // For each box: it was the foreground window with the focus on one of its buttons.
+    const std::vector<bool>& focused() const { return focused_; }
+    const std::vector<std::string>& problems() const { return problems_; }
+
+private:
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (current_) current_->onTick();
+    }
+    // The visible dialog window the owner's thread shows over the owner, if any.
+    HWND box() const {
+        struct Search {
+            HWND owner;
+            HWND found = nullptr;
+        } search{owner_};
+        EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            wchar_t name[16] = {};
+            GetClassNameW(w, name, 16);
+            if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == s->owner && std::wstring(name) == L"#32770") {
+                s->found = w;
+                return FALSE;
+            }
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+    static void closeByItsDefaultButton(HWND box) {
+        const auto id = static_cast<DWORD>(SendMessageW(box, DM_GETDEFID, 0, 0));
+        PostMessageW(box, WM_COMMAND, HIWORD(id) == DC_HASDEFID ? LOWORD(id) : IDOK, 0);
+    }
+    void onTick() {
+        const HWND up = box();
+        if (!up) {
+            seen_ = nullptr;
+            return;
+        }
+        if (up != seen_) {  // answered once it has been up for a whole tick
+            seen_ = up;
+            ticksOnIt_ = 0;
+            return;
+        }
+        if (++ticksOnIt_ != 1) {
+            if (ticksOnIt_ % 8 == 0) {
+                problems_.push_back("a box stayed up after its keys");
+                closeByItsDefaultButton(up);
+            }
+            return;
+        }
+        boxes_.push_back(formText(windowText(GetDlgItem(up, 0xFFFF))));
+        const HWND focus = GetFocus();
+        focused_.push_back(GetForegroundWindow() == up && focus && GetParent(focus) == up);
+        if (boxes_.size() > expected_) {
+            problems_.push_back("box " + std::to_string(boxes_.size()) + " of " + std::to_string(expected_));
+            closeByItsDefaultButton(up);
+            return;
+        }
+        if (!xserver::xdotool(keys_)) problems_.push_back("xdotool failed");
+    }
+
+    static inline XBoxAnswerer* current_ = nullptr;
+    HWND owner_;
+    std::string keys_;
+    std::size_t expected_;
+    HWND seen_ = nullptr;
+    int ticksOnIt_ = 0;
+    std::vector<Text> boxes_;
+    std::vector<bool> focused_;
+    std::vector<std::string> problems_;
+    UINT_PTR timer_;
+};
+
+// The memo's limit with keys that come through the X server, as a keyboard's do under Wine: with
+// no window manager (Wine then places and activates the windows itself) and with openbox.
+class Win32XKeyboardTest : public Win32MemoLimitTest {
+protected:
+    // A key pressed firmly: held past the X server's repeat delay (660 ms unless set otherwise),
+    // so that it repeats, as a key held a moment does.
+    static std::string held(const std::string& key) { return "keydown " + key + " sleep 1 keyup " + key; }
+    inline static const std::string kHeldEnter = held("Return");
+
+    void SetUp() override {
+        if (!xserver::underWine() || !xserver::xdotool("version")) GTEST_SKIP() << "no X server to send keys through";
+    }
+    // The message loop run until nothing has come for a while: the X server's events reach Wine
+    // only as its queue is read.
+    // (The answerer's timer does not count.)
+    void settle(ULONGLONG quietMs = 600) {
+        const ULONGLONG limit = GetTickCount64() + 30000;
+        ULONGLONG last = GetTickCount64();
+        while (GetTickCount64() < limit && GetTickCount64() - last < quietMs) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                const bool timer = message.message == WM_TIMER || message.message == 0x0118;  // also the caret's
+                if (!timer) last = GetTickCount64();
+                if (window->preTranslate(message)) continue;
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+                if (!timer) last = GetTickCount64();
+            }
+        }
+    }
+    // `keys` (xdotool's commands) sent through the X server; the boxes they bring answered with
+    // `answer` through it too.
+    std::vector<Text> boxesAfterX(const char* what, std::size_t expected, const std::string& keys,
+                                  const std::string& answer = kHeldEnter) {
+        XBoxAnswerer answerer(window->hwnd(), answer, expected);
+        {
+            Watchdog watchdog(60, what);
+            EXPECT_TRUE(xserver::xdotool(keys)) << what;
+            settle();
+        }
+        EXPECT_EQ(answerer.problems(), std::vector<std::string>{}) << what;
+        EXPECT_EQ(answerer.focused(), std::vector<bool>(answerer.boxes().size(), true)) << what << ": a box without the focus";
+        return answerer.boxes();
+    }
+    std::string at(ControlId id) const { return xserver::centreOf(hwnd(id)); }
+    // The memo written with its button, clicked through the X server.
+    void writeMemoByX() {
+        EXPECT_EQ(boxesAfterX("writing the memo", 1, "mousemove " + at(ControlId::memoBut) + " click 1"),
+                  std::vector<Text>{Text(kWriteDone)});
+    }
+
+    void enterAtTheEndOfA396LineMemo() {
+        imagegen::ImageContent content = standardContent();
+        std::vector<Text> lines;
+        for (int i = 1; i <= 396; ++i) lines.push_back(u"第" + decimal(i) + u"行 note");
+        content.projects[1] = project(kName1, lines);
+        Bytes expected = dropImage(content);
+        settle();
+        ASSERT_EQ(form().NRtxt.lineCount(), 396);
+        // A click in the memo first: a window manager gives the window the focus once it sees it.
+        EXPECT_EQ(boxesAfterX("a click in the memo", 0, "mousemove " + at(ControlId::NRtxt) + " click 1"), std::vector<Text>{});
+        const Text loaded = text(ControlId::NRtxt);
+        EXPECT_EQ(boxesAfterX("Enter after line 396", 1, "key ctrl+End Return"),
+                  std::vector<Text>{Text(kAtMost396Lines)});
+        EXPECT_EQ(form().NRtxt.lineCount(), 396);
+        EXPECT_EQ(text(ControlId::NRtxt), loaded);
+        EXPECT_EQ(GetFocus(), hwnd(ControlId::NRtxt));
+        EXPECT_NE(text(ControlId::xianshi).find(u"总396行"), Text::npos) << toUtf8(text(ControlId::xianshi));
+        // Typing goes on into the memo.
+        EXPECT_EQ(boxesAfterX("typing after the box", 0, "key ctrl+Home type x"), std::vector<Text>{});
+        lines[0] = u"x" + lines[0];
+        EXPECT_EQ(form().NRtxt.line(0), shownField(lines[0], 40));
+        EXPECT_EQ(form().NRtxt.lineCount(), 396);
+        EXPECT_NE(text(ControlId::xianshi).find(u"总396行"), Text::npos) << toUtf8(text(ControlId::xianshi));
+
+        writeMemoByX();
+        splice(expected, pageAt(1, 1), pageOf(lines, 1));
+        EXPECT_TRUE(fileHolds(pluginFile(), expected));
+    }
+
+    void pasteOf400Lines() {
+        Bytes expected = dropImage(standardContent());
+        settle();
+        EXPECT_EQ(boxesAfterX("clearing the memo", 0, "mousemove " + at(ControlId::memoCleanBut) + " click 1"),
+                  std::vector<Text>{});
+        const std::vector<Text> pasted = numbered(u"粘贴 ", 400);
+        Text clip;
+        for (const Text& line : pasted) clip += (clip.empty() ? u"" : u"\r\n") + line;
+        putOnClipboard(clip);
+        EXPECT_EQ(boxesAfterX("a click in the memo", 0, "mousemove " + at(ControlId::NRtxt) + " click 1"), std::vector<Text>{});
+        EXPECT_EQ(boxesAfterX("Ctrl+V of 400 lines", 4, "key ctrl+v"),
+                  std::vector<Text>(4, Text(kAtMost396Lines)));
+        EXPECT_EQ(form().NRtxt.lineCount(), 396);
+        EXPECT_EQ(GetFocus(), hwnd(ControlId::NRtxt));
+        EXPECT_NE(text(ControlId::xianshi).find(u"总396行"), Text::npos) << toUtf8(text(ControlId::xianshi));
+        // Backspace takes the empty line back to the end of line 396, where the x goes.
+        EXPECT_EQ(boxesAfterX("typing after the boxes", 0, "key ctrl+End BackSpace type x"), std::vector<Text>{});
+        std::vector<Text> kept(pasted.begin(), pasted.begin() + 396);
+        kept.back() += u"x";
+        EXPECT_EQ(memoLines(ControlId::NRtxt), kept);
+        EXPECT_NE(text(ControlId::xianshi).find(u"总396行"), Text::npos) << toUtf8(text(ControlId::xianshi));
+
+        writeMemoByX();
+        splice(expected, slotAt(1), byte(99));
+        for (int b = 1; b <= 99; ++b) splice(expected, pageAt(1, b), pageOf(kept, b));
+        EXPECT_TRUE(fileHolds(pluginFile(), expected));
+    }
+};
+
+TEST_F(Win32XKeyboardTest, EnterAtLine396IsToldOnceWithoutAWindowManager) { enterAtTheEndOfA396LineMemo(); }
+
+TEST_F(Win32XKeyboardTest, EnterAtLine396IsToldOnceUnderAWindowManager) {
+    xserver::WindowManager openbox;
+    ASSERT_TRUE(openbox.running());
+    enterAtTheEndOfA396LineMemo();
+}
+
+TEST_F(Win32XKeyboardTest, A400LinePasteIsToldFourTimesWithoutAWindowManager) { pasteOf400Lines(); }
+
+TEST_F(Win32XKeyboardTest, A400LinePasteIsToldFourTimesUnderAWindowManager) {
+    xserver::WindowManager openbox;
+    ASSERT_TRUE(openbox.running());
+    pasteOf400Lines();
+}
+
+// Every box, closed or answered with its key held a moment (Enter, Space or Esc for a message,
+// Y or N for a question), keeps the whole key: the memo that had the focus gets none of it, has
+// the focus again, and takes the typing that follows.
+TEST_F(Win32XKeyboardTest, TheKeyThatClosesABoxStaysWithTheBox) {
+    dropImage(standardContent());
+    settle();
+    EXPECT_EQ(boxesAfterX("a click in the memo", 0, "mousemove " + at(ControlId::NRtxt) + " click 1"), std::vector<Text>{});
+    const Text memo = text(ControlId::NRtxt);
+    struct KeyCase {
+        const char* key;
+        bool question;
+        bool yes;
+    };
+    const KeyCase cases[] = {
+        {"Return", false, false}, {"space", false, false}, {"Escape", false, false}, {"y", true, true}, {"n", true, false},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        XBoxAnswerer answerer(window->hwnd(), held(c.key), 1);
+        bool answer = false;
+        {
+            Watchdog watchdog(60, c.key);
+            if (c.question)
+                answer = boxes.question(u"导入吗？");
+            else
+                boxes.information(kWriteDone);
+            settle();
+        }
+        EXPECT_EQ(answerer.boxes().size(), 1u);
+        EXPECT_EQ(answerer.problems(), std::vector<std::string>{});
+        EXPECT_EQ(answerer.focused(), std::vector<bool>{true});
+        if (c.question) EXPECT_EQ(answer, c.yes);
+        EXPECT_EQ(text(ControlId::NRtxt), memo);
+        EXPECT_EQ(GetFocus(), hwnd(ControlId::NRtxt));
+    }
+    EXPECT_EQ(boxesAfterX("typing after the boxes", 0, "key ctrl+End type z"), std::vector<Text>{});
+    EXPECT_EQ(text(ControlId::NRtxt), memo + u"z");
 }
 
 // The note under the memo is plain blue.
