@@ -277,7 +277,9 @@ void Win32Form1::fitInto(const RECT& workArea, UINT dpi) {
 void Win32Form1::fitInto(const RECT& workArea, UINT dpi, std::optional<POINT> topLeft) {
     fitting_ = true;
     const form::Size area{workArea.right - workArea.left, workArea.bottom - workArea.top};
-    form::Size frame = frameAt(dpi);
+    // The frame is drawn at the window's own DPI (also while it lays out at less, and where it
+    // is asked to fit a monitor of another scale): its caption, borders and menu bar there.
+    form::Size frame = frameAt(dpiOf(hwnd_));
     // The menu bar may take more or less height than the frame reckoned with: the client area is
     // measured once the window is sized, and the frame corrected by the difference.
     for (int pass = 0; pass < 3; ++pass) {

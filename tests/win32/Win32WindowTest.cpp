@@ -5,7 +5,9 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include "Dpi.h"
 #include "LongPathFixture.h"
+#include "Win32TestOptions.h"
 
 namespace talvo::win32test {
 namespace {
@@ -307,6 +309,38 @@ TEST_F(Win32WindowTest, TheWindowFitsTheWorkAreaOfSmallScreens) {
     const UINT small = window->layoutDpi();
     SendMessageW(window->hwnd(), WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, 0);
     EXPECT_EQ(window->layoutDpi(), small);
+}
+
+// On a 1920 × 1080 screen at 150% (a work area 1032 pixels tall, the taskbar below or above) the
+// whole frame lies in the work area: between the work area's top and the client area there is
+// room for the caption at the metrics of the window's own DPI (GetSystemMetricsForDpi where
+// Windows has it, else the system's, as on Windows 7), and the frame is the one the window's own
+// DPI gives its style and menu.
+TEST_F(Win32WindowTest, TheWholeFrameIsInsideTheWorkArea) {
+    const HWND w = window->hwnd();
+    const UINT own = win32::dpiOf(w);
+    using MetricForDpi = int WINAPI(int, UINT);
+    const auto metricForDpi = reinterpret_cast<MetricForDpi*>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    const int caption = metricForDpi && !withoutNewerDpiFunctions ? metricForDpi(SM_CYCAPTION, own) : GetSystemMetrics(SM_CYCAPTION);
+    RECT frame{0, 0, 0, 0};
+    ASSERT_TRUE(win32::adjustWindowRectForDpi(&frame, static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE)), TRUE,
+                                              static_cast<DWORD>(GetWindowLongW(w, GWL_EXSTYLE)), own));
+    for (const RECT workArea : {RECT{0, 0, 1920, 1032}, RECT{0, 48, 1920, 1080}}) {
+        SCOPED_TRACE(workArea.top);
+        window->fitInto(workArea, 144);
+        RECT outer;
+        GetWindowRect(w, &outer);
+        POINT client{0, 0};
+        ClientToScreen(w, &client);
+        EXPECT_GE(outer.top, workArea.top);
+        EXPECT_LE(outer.bottom, workArea.bottom);
+        EXPECT_GE(client.y - outer.top, caption) << "the caption at " << own << " DPI";
+        // The menu bar may take a pixel or two more or less than reckoned; the caption and the
+        // borders are as reckoned.
+        EXPECT_NEAR(client.y - outer.top, -frame.top, 2);
+        EXPECT_EQ(client.x - outer.left, -frame.left);
+    }
 }
 
 // At every scale the window can take, the longest line of each memo (a 40-byte memo line, a
