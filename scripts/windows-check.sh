@@ -4,7 +4,9 @@
 # on the Win32 API with TalvoConfigTool.exe, and their tests for 64-bit Windows with Debian's
 # MinGW-w64 (GoogleTest built from Debian's sources in /usr/src/googletest, no Qt), then runs the
 # tests under Wine, which draws the window on a private Xvfb display started here and stopped
-# again at the end. Installs what is missing first (with apt-get, through sudo when not root).
+# again at the end; some keyboard tests send their keys through that display's X server with
+# xdotool, with and without openbox as the window manager. Installs what is missing first (with
+# apt-get, through sudo when not root).
 #
 #   bash scripts/windows-check.sh [extra cmake arguments]
 #

@@ -1,6 +1,7 @@
 #pragma once
 // The form's boxes and file dialogs on Windows: message boxes captioned with the application's
-// title, modal to the window, and the common open and save dialogs.
+// title, modal to the window, the foreground window as they open, and keeping the whole key that
+// closes them; and the common open and save dialogs.
 
 #include <windows.h>
 
