@@ -919,6 +919,20 @@ TEST_F(Win32XKeyboardTest, A400LinePasteIsToldFourTimesUnderAWindowManager) {
     pasteOf400Lines();
 }
 
+// The count box's limit the same way: "50" typed, one box after the "0", closed with Enter held a
+// moment; the box then holds 47 and takes the typing that follows.
+TEST_F(Win32XKeyboardTest, FiftyTypedIntoTheCountBoxIsToldOnce) {
+    dropImage(standardContent());
+    settle();
+    EXPECT_EQ(boxesAfterX("a click in the count box", 0, "mousemove " + at(ControlId::gameNumTxt) + " click 1"),
+              std::vector<Text>{});
+    EXPECT_EQ(boxesAfterX("50 typed", 1, "type 50"), std::vector<Text>{Text(form::kAtMost47Projects)});
+    EXPECT_EQ(text(ControlId::gameNumTxt), u"47");
+    EXPECT_EQ(GetFocus(), hwnd(ControlId::gameNumTxt));
+    EXPECT_EQ(boxesAfterX("typing after the box", 0, "key End BackSpace type 5"), std::vector<Text>{});
+    EXPECT_EQ(text(ControlId::gameNumTxt), u"45");
+}
+
 // Every box, closed or answered with its key held a moment (Enter, Space or Esc for a message,
 // Y or N for a question), keeps the whole key: the memo that had the focus gets none of it, has
 // the focus again, and takes the typing that follows.
