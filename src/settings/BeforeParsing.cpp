@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <vector>
 
 #include "SettingsInternal.h"
 
@@ -18,10 +19,11 @@ constexpr int kMaxItems = 40000;
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// How many times `c` repeats from `i` on.
+// How many times `c` repeats from `i` on, counted up to six (what TOML's quotes need): counting
+// a long run whole at each of its characters would take the square of its length.
 std::size_t runOf(std::string_view text, std::size_t i, char c) {
     std::size_t n = 0;
-    while (i + n < text.size() && text[i + n] == c) ++n;
+    while (n < 6 && i + n < text.size() && text[i + n] == c) ++n;
     return n;
 }
 
@@ -30,10 +32,12 @@ std::size_t runOf(std::string_view text, std::size_t i, char c) {
 // The first problem the parser must not see, found by following TOML's strings and comments
 // through the text: a key or header of too many dotted parts, brackets nested too deep, or a
 // "\U" escape of a character of the stretch of plane 15 that the hole's characters are moved to
-// (it would come back as another character, as a typed one would).
-std::optional<Problem> firstProblemBeforeParsing(std::string_view text) {
+// (it would come back as another character, as a typed one would), or a line ended by CR alone.
+// On the way, where each multi-line string and bracket opened, for the one left open at the end.
+std::optional<Problem> firstProblemBeforeParsing(std::string_view text, std::optional<Problem>& unclosed) {
     enum class In { Code, Comment, Basic, Literal, MultiBasic, MultiLiteral } in = In::Code;
-    int line = 1, dots = 0, depth = 0, items = 0;
+    int line = 1, dots = 0, depth = 0, items = 0, stringOpened = 0;
+    std::vector<std::pair<int, char>> open;  // brackets and braces: line and character, at most kMaxNesting
     const auto tooDeep = [&] { return Problem{Problem::Kind::TooDeep, line, 0, 0, {}, 0, {}}; };
     const auto tooMany = [&] { return Problem{Problem::Kind::TooManyItems, line, 0, 0, {}, kMaxItems, {}}; };
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -44,6 +48,8 @@ std::optional<Problem> firstProblemBeforeParsing(std::string_view text) {
             if (in != In::MultiBasic && in != In::MultiLiteral) in = In::Code;  // an unclosed string ends: resync
             continue;
         }
+        if (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+            return Problem{Problem::Kind::LoneCarriageReturn, line, 0, 0, {}, 0, {}};
         switch (in) {
         case In::Code:
             if (c == '#') {
@@ -52,6 +58,7 @@ std::optional<Problem> firstProblemBeforeParsing(std::string_view text) {
                 const bool multi = runOf(text, i, c) >= 3;
                 in = c == '"' ? (multi ? In::MultiBasic : In::Basic) : (multi ? In::MultiLiteral : In::Literal);
                 if (multi) i += 2;
+                stringOpened = line;
             } else if (c == '.') {
                 if (++dots > kMaxDots) return tooDeep();
                 if (++items > kMaxItems) return tooMany();  // each part may be a table of its own
@@ -59,9 +66,11 @@ std::optional<Problem> firstProblemBeforeParsing(std::string_view text) {
                 dots = 0;
                 if (++depth > kMaxNesting) return tooDeep();
                 if (++items > kMaxItems) return tooMany();
+                open.emplace_back(line, c);
             } else if (c == ']' || c == '}') {
                 dots = 0;
                 depth = std::max(0, depth - 1);
+                if (!open.empty()) open.pop_back();
             } else if (c == '=' || c == ',') {
                 dots = 0;
                 if (++items > kMaxItems) return tooMany();
@@ -95,6 +104,10 @@ std::optional<Problem> firstProblemBeforeParsing(std::string_view text) {
             break;
         }
     }
+    if (in == In::MultiBasic || in == In::MultiLiteral)
+        unclosed = Problem{Problem::Kind::Unclosed, stringOpened, 0, 0, {}, 0, in == In::MultiBasic ? "\"\"\"" : "'''"};
+    else if (!open.empty())
+        unclosed = Problem{Problem::Kind::Unclosed, open.front().first, 0, 0, {}, 0, std::string(1, open.front().second)};
     return std::nullopt;
 }
 

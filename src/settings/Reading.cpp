@@ -21,6 +21,11 @@ namespace {
 using utf8::fromUtf8;
 using utf8::toUtf8;
 
+// An unknown key as a message shows it, shortened: a key may be megabytes long.
+std::string unknownKey(std::string_view table, std::string_view key) {
+    return shortened(backFromTheHole(std::string(table) + std::string(key)), kShownCharacters);
+}
+
 // One text of the file as the bytes of a field of at most `limit` bytes.
 Bytes fieldBytes(std::string_view utf8, int limit, const Place& at) {
     const std::u16string text = fromUtf8(backFromTheHole(utf8));
@@ -67,8 +72,12 @@ std::vector<Bytes> memoOf(const toml::node& node, Place at, Problems& problems) 
         const int span = static_cast<int>(node.source().end.line) - lineOf(node);
         const int breaks = static_cast<int>(std::count(all.begin(), all.end(), '\n'));
         int fileLine = lineOf(node) + (span > 0 ? std::max(0, span - breaks) : 0);
+        // Counted without being split: past 396 lines only one more is kept, for its problems.
+        const long long count = breaks + (!all.empty() && all.back() != '\n' ? 1 : 0);
+        if (count > kMaxMemoLines)
+            problems.keep(Problem{Problem::Kind::TooManyLines, lineOf(node), at.slot, 0, at.key, count, {}});
         std::size_t from = 0;
-        while (from < all.size()) {
+        while (from < all.size() && lines.size() <= static_cast<std::size_t>(kMaxMemoLines)) {
             std::size_t end = all.find('\n', from);
             if (end == std::string::npos) end = all.size();
             std::string line = all.substr(from, end - from);
@@ -94,7 +103,7 @@ std::vector<Bytes> memoOf(const toml::node& node, Place at, Problems& problems) 
     }
     at.fileLine = lineOf(node);
     at.memoLine = 0;
-    if (lines.size() > static_cast<std::size_t>(kMaxMemoLines))
+    if (node.is_array() && lines.size() > static_cast<std::size_t>(kMaxMemoLines))
         problems.keep(Problem{Problem::Kind::TooManyLines, at.fileLine, at.slot, 0, at.key,
                               static_cast<long long>(lines.size()), {}});
     std::vector<Bytes> memo;
@@ -123,7 +132,7 @@ void readMenu(const toml::node& node, Settings& settings, Problems& problems) {
             if (count < 0 || count > kProjectSlots) fail(Problem::Kind::CountOutOfRange, place, count);
             settings.count = static_cast<int>(count);
         } else {
-            fail(Problem::Kind::UnknownKey, place, 0, "menu." + backFromTheHole(key.str()));
+            fail(Problem::Kind::UnknownKey, place, 0, unknownKey("menu.", key.str()));
         }
     });
 }
@@ -152,7 +161,7 @@ ProjectSettings readProject(const toml::node& node, Problems& problems) {
         } else if (key == "memo") {
             project.memo = memoOf(value, place, problems);
         } else {
-            fail(Problem::Kind::UnknownKey, place, 0, "project." + backFromTheHole(key.str()));
+            fail(Problem::Kind::UnknownKey, place, 0, unknownKey("project.", key.str()));
         }
     });
     return project;
@@ -182,7 +191,7 @@ Settings settingsOf(const toml::table& root, Problems& problems) {
                 });
             }
         } else {
-            fail(Problem::Kind::UnknownKey, Place{lineOf(value), 0, std::string(key.str())}, 0, backFromTheHole(key.str()));
+            fail(Problem::Kind::UnknownKey, Place{lineOf(value), 0, std::string(key.str())}, 0, unknownKey("", key.str()));
         }
     });
     // In slot order. Not by std::sort: its copy for these large elements alone took 40 kB of the

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "Settings.h"
 
@@ -34,7 +35,9 @@ std::string backFromTheHole(std::string_view text);
 
 // ---- Before the parser (BeforeParsing.cpp) ----
 
-std::optional<Problem> firstProblemBeforeParsing(std::string_view text);
+// The first problem the parser must not see, or nothing; then `unclosed` is set when a
+// multi-line string, a bracket or a brace is still open at the end of the text (where it opened).
+std::optional<Problem> firstProblemBeforeParsing(std::string_view text, std::optional<Problem>& unclosed);
 
 // ---- Reading the bytes (Decoding.cpp) ----
 
@@ -43,8 +46,17 @@ struct Decoded {
     TextEncoding encoding;
 };
 
-// The file's bytes as UTF-8 text.
-Decoded decoded(std::string_view bytes);
+// The file's bytes as UTF-8 text, and as code page 936 too when that reading is valid as well
+// and differs.
+struct Readings {
+    Decoded text;
+    std::optional<Decoded> cp936;
+};
+Readings readings(std::string_view bytes);
+// The first lines (at most three) that two readings of the same bytes show differently.
+std::vector<TwoReadings> differingLines(std::string_view asUtf8, std::string_view asCp936);
+// The bytes read as code page 936 only.
+Decoded cp936Reading(std::string_view bytes);
 
 // ---- Hints (Hints.cpp) ----
 
@@ -52,6 +64,11 @@ bool isInvisible(char32_t c);
 // The slip that likely caused a syntax error on the line: the character where the parser
 // stopped if it is one, else the first such character on the line.
 void addSlip(Problem& problem, std::string_view text, int column, std::string_view description);
+
+// A piece of the file for a message: at most `most` characters, the middle left out ("…"),
+// characters that show as nothing (control characters, NEL) written as U+0085.
+std::string shortened(std::string_view utf8, std::size_t most);
+inline constexpr std::size_t kShownCharacters = 40;
 
 // ---- Reading (Reading.cpp, Parsing.cpp) ----
 

@@ -182,7 +182,7 @@ TEST(SettingsText, NonAsciiCharactersAnywhere) {
     continued.projects.push_back({2, {}, std::vector<Bytes>{"ab" + forms}});
     EXPECT_EQ(parseToml("[[project]]\nslot = 2\nmemo = \"\"\"\\\n  ab︰﹐、。ω×\"\"\"\n"), continued);
     for (const std::string text : {"[menu]\n\xE3\x80\x80" "count = 3\n","︰[menu]\n", "[menu]\ncount = 1 ﹐\n", "[menu]\n\xEF\xBB\xBE\n", "[-Ǖ]\n",
-                                   "[menu]\n、\n", "[menu] # \xF3\xB0\x80\x80\n"}) {
+                                   "[menu]\n、\n", "[menu] # \xF3\xB0\x80\x80\xE4\xB8\xAD\n"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(parseToml(text), SettingsError);
     }
@@ -244,8 +244,8 @@ TEST(SettingsText, RefusesBadInputSayingWhere) {
         {"a slot twice", "[[project]]\nslot = 5\n[[project]]\nslot = 5\n", K::SlotTwice, 3, 5, 0, 5},
         {"count -1", "[menu]\ncount = -1\n", K::CountOutOfRange, 2, 0, 0, -1},
         {"count 48", "[menu]\ncount = 48\n", K::CountOutOfRange, 2, 0, 0, 48},
-        {"a character code page 936 lacks", "[menu]\ntitle = \"emoji 😀\"\n", K::NotCp936, 2, 0, 0},
-        {"a sign for a zero byte", "[menu]\ntitle = \"\xE2\x90\x80\"\n", K::NotCp936, 2, 0, 0},
+        {"a character code page 936 lacks", "[menu]\ntitle = \"emoji 😀中\"\n", K::NotCp936, 2, 0, 0},
+        {"a sign for a zero byte", "[menu]\ntitle = \"\xE2\x90\x80中\"\n", K::NotCp936, 2, 0, 0},
         {"a control character in a name", "[[project]]\nslot = 1\nname = \"a\\tb\"\n", K::ControlCharacter, 3, 1, 0},
         {"a suffix over 28 bytes", "[menu]\nsuffix = \"" + std::string(29, 's') + "\"\n", K::TooLong, 2, 0, 0, 28},
         {"a title over 26 bytes", "[menu]\ntitle = \"一二三四五六七八九十一二三A\"\n", K::TooLong, 2, 0, 0, 26},
@@ -327,8 +327,8 @@ TEST(SettingsText, RefusesWrongFilesAndOtherEncodings) {
         {"a binary file without a zero byte", binaryWithoutZero, K::NotSettingsFile},
         {"a zero byte in UTF-8 text", std::string("[menu]\ncount = 1\n\0", 18), K::NotSettingsFile},
         {"a zero character in UTF-16", utf16("[menu]\n", false) + std::string("\0\0", 2), K::NotSettingsFile},
-        {"UTF-16 cut in the middle of a character", utf16("[menu]\n", false) + "a", K::UnknownEncoding},
-        {"UTF-16 with a lone surrogate", utf16("[menu]\n", true) + "\xD8\x00", K::UnknownEncoding},
+        {"UTF-16 cut in the middle of a character", utf16("[menu]\n", false) + "a", K::Utf16Cut},
+        {"UTF-16 with a lone surrogate", utf16("[menu]\n", true) + std::string("\xD8\x00", 2), K::UnknownEncoding},
         {"a BOM before bytes that are not UTF-8", "\xEF\xBB\xBF[menu]\ntitle = \"\xD6\xD0\"\n", K::UnknownEncoding, 2},
         {"Latin-1 (0xE9 at a line's end)", "[menu]\n\n# caf\xE9\n", K::UnknownEncoding, 3},
     });
@@ -347,9 +347,9 @@ TEST(SettingsText, HintsAtCommonSlips) {
         {"an unknown escape", "[[project]]\nslot = 1\nname = \"C:\\Roms\"\n", K::Syntax, 3, 0, 0, 0, S::UnknownEscape},
         {"a no-break space outside a string", "[menu]\ncount\u00A0= 3\n", K::Syntax, 2, 0, 0, 0, S::Invisible, 0xA0},
         {"a zero-width space outside a string", "[menu]\n\u200Bcount = 3\n", K::Syntax, 2, 0, 0, 0, S::Invisible, 0x200B},
-        {"a zero-width space inside a name", "[[project]]\nslot = 4\nname = \"a\u200Bb\"\n", K::NotCp936, 3, 4, 0, 0,
+        {"a zero-width space inside a name", "[[project]]\nslot = 4\nname = \"a\u200Bb中\"\n", K::NotCp936, 3, 4, 0, 0,
          S::Invisible, 0x200B},
-        {"a character code page 936 lacks", "[menu]\ntitle = \"smile \U0001F600\"\n", K::NotCp936, 2, 0, 0, 0, S::None, 0x1F600},
+        {"a character code page 936 lacks", "[menu]\ntitle = \"smile \U0001F600中\"\n", K::NotCp936, 2, 0, 0, 0, S::None, 0x1F600},
         {"an escaped character of plane 15's private use", "[[project]]\nslot = 2\nname = \"\\U000F4D6F\"\n",
          K::NotCp936, 3, 0, 0, 0, S::None, 0xF4D6F},
         {"the same escape in a memo's multi-line string", "[[project]]\nslot = 2\nmemo = \"\"\"\nok\n\\U000f0000\"\"\"\n",
@@ -401,7 +401,7 @@ TEST(SettingsText, DeepKeysAndBracketsNeverRunTheStackOut) {
     std::string manyLines = "[[project]]\nslot = 1\nmemo = [\n", manyKeys = "[menu]\n";
     for (int i = 0; i < 50000; ++i) {
         manyLines += "\"\",\n";
-        manyKeys += "k.k.k.k.k.k.k.k = 1\n";
+        manyKeys += "k" + std::to_string(i) + ".k.k.k.k.k.k.k = 1\n";
     }
     // The parser's nodes for these would take hundreds of megabytes.
     const std::vector<std::pair<std::string, K>> texts = {
@@ -411,7 +411,8 @@ TEST(SettingsText, DeepKeysAndBracketsNeverRunTheStackOut) {
         {"[menu]\nx = " + tables + "\n", K::TooDeep},
         {"[menu]\nx = [" + tables + "\n", K::TooDeep},
         {manyLines + "]\n", K::TooManyItems},
-        {manyKeys, K::TooManyItems},
+        // Unknown keys all: the first of them comes first, though the parser never sees them all.
+        {manyKeys, K::UnknownKey},
     };
     for (const auto& entry : texts) {
         const std::string& text = entry.first;
