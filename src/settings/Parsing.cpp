@@ -9,10 +9,11 @@ namespace talvo::settings::detail {
 namespace {
 
 // The parser's error as a problem: its line, its description readable and short, the slip
-// behind it; or the string or bracket left open that it ran into, at the line where it opened.
+// behind it; or the string or bracket left open that it ran into further down, at the line where
+// it opened.
 Problem parseProblem(const toml::parse_error& error, std::string_view text, const std::optional<Problem>& unclosed) {
     const int line = static_cast<int>(error.source().begin.line);
-    if (unclosed && unclosed->fileLine <= line) return *unclosed;
+    if (unclosed && unclosed->fileLine < line) return *unclosed;
     const std::string description = backFromTheHole(error.description());
     Problem problem{Problem::Kind::Syntax, line, 0, 0, {}, 0, shortened(description, 3 * kShownCharacters)};
     addSlip(problem, text, static_cast<int>(error.source().begin.column), description);

@@ -68,10 +68,12 @@ std::vector<Bytes> memoOf(const toml::node& node, Place at, Problems& problems) 
     if (const auto* text = node.as_string()) {
         const std::string& all = text->get();
         // A string that spans lines of the file has its lines on them, after the line break that
-        // may follow the opening quotes; an escaped "\n" keeps every line on the string's line.
+        // may follow the opening quotes. Where the string's lines are not the file's (an escaped
+        // "\n", a line ending in a backslash that joins the next), each is at the string's start.
         const int span = static_cast<int>(node.source().end.line) - lineOf(node);
         const int breaks = static_cast<int>(std::count(all.begin(), all.end(), '\n'));
-        int fileLine = lineOf(node) + (span > 0 ? std::max(0, span - breaks) : 0);
+        const bool linesOfTheFile = span > 0 && (span == breaks || span == breaks + 1);
+        int fileLine = lineOf(node) + (linesOfTheFile ? span - breaks : 0);
         // Counted without being split: past 396 lines only one more is kept, for its problems.
         const long long count = breaks + (!all.empty() && all.back() != '\n' ? 1 : 0);
         if (count > kMaxMemoLines)
@@ -83,7 +85,7 @@ std::vector<Bytes> memoOf(const toml::node& node, Place at, Problems& problems) 
             std::string line = all.substr(from, end - from);
             if (!line.empty() && line.back() == '\r') line.pop_back();
             lines.emplace_back(std::move(line), fileLine);
-            if (span > 0) ++fileLine;
+            if (linesOfTheFile) ++fileLine;
             from = end + 1;
         }
     } else if (const auto* array = node.as_array()) {
