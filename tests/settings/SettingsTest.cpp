@@ -528,6 +528,11 @@ TEST(SettingsText, OtherUnicodeEncodingsAreNamed) {
     });
 }
 
+// UTF-16 behind its BOM holding line breaks only, every other byte zero, is not taken for UTF-32.
+TEST(SettingsText, Utf16OfLineBreaksIsNotUtf32) {
+    EXPECT_EQ(parseSettingsText("\xFF\xFE" + std::string("\n\0\n\0\n\0\n\0\n\0", 10)).encoding, TextEncoding::Utf16LittleEndian);
+}
+
 // Slips a message names: full-width punctuation typed by an input method, NEL, line ends of CR
 // alone, and a string whose line joins the next with a backslash, at the line where it starts.
 TEST(SettingsText, NamesMoreSlipsAtTheirLines) {
