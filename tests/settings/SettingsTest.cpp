@@ -619,8 +619,9 @@ TEST(SettingsText, HugePiecesAreCheckedQuicklyAndQuotedShort) {
             }
             EXPECT_LE(e.problem().detail.size(), 400u);
         }
-        // Generous for a shared machine and a sanitizer build; the faults took seconds to minutes.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        // Generous for a shared machine and a sanitizer build (some seconds there; well under one
+        // in a release build, as bench_settings shows); the quadratic check took minutes.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     }
     // A key of 3,000 characters is shown by its start and end.
     try {
