@@ -428,7 +428,7 @@ void TForm1::importItemClick() {
             return dialogs_.error(withFullStop(fromUtf8(failure.what())) + u"\r\r" + Text(kPluginUntouched));
         }
         if (changed.empty()) return dialogs_.information(kImportChangesNothing);
-        if (!dialogs_.question(importQuestion(*source, read->encoding, changed, unwritten))) return;
+        if (!dialogs_.question(importQuestion(*source, encodingNote(*read), changed, unwritten))) return;
         writeGroups(changed);
     });
 }
@@ -443,21 +443,27 @@ std::optional<settings::ParsedSettings> TForm1::readSettings(const ChosenFile& f
         return std::nullopt;
     }
     try {
-        return settings::parseSettingsText(settings::readTextFile(file.path, fileApi_));
+        const std::string bytes = settings::readTextFile(file.path, fileApi_);
+        settings::ParsedSettings read = settings::parseSettingsText(bytes);
+        // Bytes that read as UTF-8 and as code page 936 alike, differently: the user says which.
+        if (read.encoding == settings::TextEncoding::Utf8 && !read.readings.empty() &&
+            !dialogs_.question(encodingQuestion(read.readings, file.shown)))
+            read = settings::parseCp936SettingsText(bytes);
+        return read;
     } catch (const settings::SettingsError& wrong) {
         dialogs_.error(settingsProblemText(wrong.problem(), file.shown));
         return std::nullopt;
     }
 }
 
-Text TForm1::importQuestion(const ChosenFile& source, settings::TextEncoding encoding,
+Text TForm1::importQuestion(const ChosenFile& source, TextView readAs,
                             const std::vector<ImportGroup>& changed, const std::vector<Text>& unwritten) const {
     std::vector<Text> names;
     for (const ImportGroup& group : changed) names.push_back(group.name);
     Text question = Text(kImportQuestionFrom) + u"\r" + source.shown + u"\r";
-    // A file saved as Notepad's "ANSI" is read as code page 936; were it damaged UTF-8 instead, its
-    // texts would come out garbled, so the user is told before anything is written.
-    if (encoding == settings::TextEncoding::Cp936) question += Text(kReadAsCp936) + u"\r";
+    // A file read as code page 936 (Notepad's "ANSI") is named so, with why when it is UTF-8 too:
+    // were it the other, its texts would come out garbled, so the user is told before anything is written.
+    if (!readAs.empty()) question += Text(readAs) + u"\r";
     question += u"\r" + Text(kImportQuestionInto) + u"\r" + PluginPath.shown + u"\r\r" + Text(kImportQuestionWhat) +
                 groupList(names);
     if (!unwritten.empty()) question += u"\r\r" + Text(kImportReplacesUnwritten) + groupList(unwritten);

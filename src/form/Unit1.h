@@ -125,7 +125,7 @@ private:
     void limitMemoLines();
     bool refusesIndexOutsideSlots();
     std::optional<settings::ParsedSettings> readSettings(const ChosenFile& file);
-    Text importQuestion(const ChosenFile& source, settings::TextEncoding encoding,
+    Text importQuestion(const ChosenFile& source, TextView readAs,
                         const std::vector<ImportGroup>& changed, const std::vector<Text>& unwritten) const;
     std::vector<Text> unwrittenTexts() const;
     void writeGroups(const std::vector<ImportGroup>& groups);
