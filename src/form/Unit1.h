@@ -55,6 +55,10 @@ public:
     TForm1& operator=(const TForm1&) = delete;
 
     const ChosenFile& pluginPath() const { return PluginPath; }
+    // Whether a box holds text that the plug-in does not (typed but not written), so that closing
+    // the window would lose it. False before a plug-in is chosen; true when the plug-in cannot be
+    // read to tell.
+    bool holdsUnwrittenText() const;
 
     // ---- What the user does, as a window reports it ----
     // A click on a control (a button's is its press); only the left button's click counts.
@@ -128,6 +132,7 @@ private:
     Text importQuestion(const ChosenFile& source, settings::TextEncoding encoding,
                         const std::vector<ImportGroup>& changed, const std::vector<Text>& unwritten) const;
     std::vector<Text> unwrittenTexts() const;
+    Text doneText(TextView done) const;
     void writeGroups(const std::vector<ImportGroup>& groups);
 
     Dialogs& dialogs_;
