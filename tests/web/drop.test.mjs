@@ -93,10 +93,10 @@ async function clickAndAnswer(page, name, keys) {
 }
 let promptsAnswered = 0;
 
-test('a dropped file on disk is written in place with the desktop window\'s bytes', async () => {
+test('a dropped file on disk is written in place with the desktop window\'s bytes', async (t) => {
   const binary = generatorBinary();
   const original = binary ? demoImageFromGenerator(binary) : makeImage(demoContent);
-  if (!binary) test.diagnostic('tools/make-plugin-image is not built: the demo image comes from support/image.mjs');
+  if (!binary) t.diagnostic('tools/make-plugin-image is not built: the demo image comes from support/image.mjs');
   const file = join(folder, 'Talvo.plg');
   writeFileSync(file, original);
 
