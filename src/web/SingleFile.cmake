@@ -28,6 +28,8 @@ string(REPLACE "<link rel=\"stylesheet\" href=\"talvo.css\">" "<style>\n${css}</
 # Inline scripts end at the first "</script": none of ours may hold one.
 string(REPLACE "</script" "<\\/script" page "${page}")
 string(REPLACE "</script" "<\\/script" module "${module}")
+# It carries the wasm in itself: nothing to load early, no files for a service worker to keep.
+string(REPLACE "<script src=\"talvo-start.js\"></script>\n" "" html "${html}")
 string(REPLACE "<script type=\"module\" src=\"talvo-page.js\"></script>" "<script>\n${page}</script>" html "${html}")
 string(REPLACE "<script defer src=\"talvo.js\"></script>" "<script>\n${module}</script>" html "${html}")
 file(WRITE ${OUT} "${html}")

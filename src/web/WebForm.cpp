@@ -52,18 +52,19 @@ EM_JS(void, jsReplace, (int id, int fromLine, int fromColumn, int toLine, int to
     Talvo.memo(id).replace(fromLine, fromColumn, toLine, toColumn, Talvo.fromHeap(text, length), program);
 });
 EM_JS(void, jsClear, (int id), { Talvo.memo(id).clear(); });
-EM_JS(void, jsCloseWindow, (), { Talvo.closeWindow(); });
-EM_JS(int, jsDownloadMode, (), { return Talvo.downloadMode ? 1 : 0; });
+// The page may first ask whether to leave an edited copy undownloaded.
+EM_ASYNC_JS(void, jsCloseWindow, (), { await Talvo.closeWindow(); });
 EM_JS(void, jsReady, (), { Talvo.ready(); });
 
 // Boxes and pickers: the handler waits here until the user has answered.
 EM_ASYNC_JS(int, jsMessageBox, (int kind, const char16_t* text, int length), {
     return await Talvo.messageBox(kind, Talvo.fromHeap(text, length));
 });
+// `beside`: the chosen plug-in's path, where the picker starts (empty before one is chosen).
 EM_ASYNC_JS(void*, jsChooseFile, (const char16_t* filters, int length, int save, const char16_t* proposed,
-                                  int proposedLength), {
+                                  int proposedLength, const char* beside), {
     return Talvo.toHeap(await Talvo.chooseFile(Talvo.fromHeap(filters, length), save,
-                                               Talvo.fromHeap(proposed, proposedLength)));
+                                               Talvo.fromHeap(proposed, proposedLength), UTF8ToString(beside)));
 });
 
 enum BoxKind { kInformation = 0, kError = 1, kQuestion = 2 };
@@ -110,21 +111,9 @@ struct WebMemo final : form::MemoView {
     int id;
 };
 
-// Where a write went when the page cannot write the file in place: into the page's copy, which
-// the user still has to download and put on the card.
-constexpr TextView kWrittenToCopy =
-    u"已写入浏览器中的副本，存储卡上的插件还没有改动。\r请点“下载修改后的插件”保存，再把下载的文件复制到存储卡上。";
-
 class WebDialogs final : public form::Dialogs {
 public:
-    void information(TextView message) override {
-        if (jsDownloadMode() && (message == form::kWriteDone || message.starts_with(form::kImportDone))) {
-            const Text shown = message == form::kWriteDone ? Text(kWrittenToCopy)
-                                                           : Text(message) + u"\r\r" + Text(kWrittenToCopy);
-            return box(kInformation, shown), void();
-        }
-        box(kInformation, message);
-    }
+    void information(TextView message) override { box(kInformation, message); }
     void error(TextView message) override { box(kError, message); }
     bool question(TextView message) override { return box(kQuestion, message) == 1; }
     std::optional<form::ChosenFile> chooseFile(const std::vector<form::FileFilter>& filters) override {
@@ -139,13 +128,14 @@ private:
     static int box(BoxKind kind, TextView message) {
         return jsMessageBox(kind, message.data(), static_cast<int>(message.size()));
     }
+    static std::string besidePath();
     // The page answers with the path it keeps the file under, a line break and the name to show.
     static std::optional<form::ChosenFile> choose(const std::vector<form::FileFilter>& filters, bool save,
                                                   TextView proposed) {
         Text list;
         for (const form::FileFilter& f : filters) list += f.caption + u'\t' + f.patterns + u'\n';
         const Text answer = takeText(jsChooseFile(list.data(), static_cast<int>(list.size()), save, proposed.data(),
-                                                  static_cast<int>(proposed.size())));
+                                                  static_cast<int>(proposed.size()), besidePath().c_str()));
         return chosen(answer);
     }
 
@@ -172,6 +162,8 @@ struct WebWindow {
 };
 
 WebWindow* window = nullptr;
+
+std::string WebDialogs::besidePath() { return window && window->form ? window->form->pluginPath().path : std::string(); }
 
 int tabIndexOf(ControlId id) {
     for (std::size_t i = 0; i < form::kTabOrder.size(); ++i)
@@ -258,6 +250,8 @@ EMSCRIPTEN_KEEPALIVE void* talvo_acceptInput(void* before, void* proposed, int c
 EMSCRIPTEN_KEEPALIVE int talvo_maxBytes(int control) {
     return talvo::form::controlSpec(static_cast<talvo::form::ControlId>(control)).maxBytes;
 }
+// Whether closing the page would lose text typed but not written (form/Unit1.h).
+EMSCRIPTEN_KEEPALIVE int talvo_holdsUnwrittenText() { return window->form->holdsUnwrittenText() ? 1 : 0; }
 // The chosen plug-in's path as the page keeps it (UTF-8, to be freed), empty before one is chosen.
 EMSCRIPTEN_KEEPALIVE char* talvo_pluginPath() { return strdup(window->form->pluginPath().path.c_str()); }
 

@@ -4,11 +4,17 @@
 let chain = Promise.resolve();
 let pending = 0;
 let idleWaiters = [];
+// What other modules do after every action, and before every call into the module.
+const actionEndListeners = [];
+const callListeners = [];
+export const afterEachAction = (listener) => actionEndListeners.push(listener);
+export const beforeEachCall = (listener) => callListeners.push(listener);
 
 export function run(step) {
   ++pending;
   document.body.dataset.busy = String(pending);
   chain = chain.then(step).catch((e) => console.error(e)).finally(() => {
+    actionEndListeners.forEach((listener) => listener());
     if (--pending === 0) {
       delete document.body.dataset.busy;
       idleWaiters.forEach((resolve) => resolve());
@@ -19,6 +25,7 @@ export function run(step) {
 }
 
 export function call(name, ...args) {
+  callListeners.forEach((listener) => listener(name));
   return run(() => Module.ccall(name, null, args.map(() => 'number'), args, { async: true }));
 }
 

@@ -1,11 +1,12 @@
 // Files the user chose, under the paths the module opens them by: the pickers, or in the download
 // mode a file input and a download; a file dropped on the page; the edited copy's download.
-import { run } from './actions.js';
+import { afterEachAction, run } from './actions.js';
+import { messageBox } from './boxes.js';
 import { $ } from './captions.js';
 import { toHeap } from './heap.js';
 import { downloadMode } from './mode.js';
 
-const errnoIndex = { ENOENT: 0, EACCES: 1, ENOSPC: 2, EIO: 3, EEXIST: 4, EINVAL: 5, EBADF: 6, EMFILE: 7 };
+const errnoIndex = { ENOENT: 0, EACCES: 1, ENOSPC: 2, EIO: 3, EEXIST: 4, EINVAL: 5, EBADF: 6, EMFILE: 7, EPERM: 8 };
 // Read once at start: a file call ends while the module waits for it.
 const errnoCodes = {};
 const errno = (name) => errnoCodes[name];
@@ -40,7 +41,10 @@ async function mayWrite(handle) {
 
 export const files = {
   entries: new Map(),  // path -> { name, handle } | { name, bytes } | { name, download } | { temp }
-  opened: new Map(),   // handle number -> { entry, data, writes }
+  opened: new Map(),   // handle number -> { entry, path, data, writes }
+  // path -> the file's bytes as read in this action, until it waits for the user: a write sends
+  // the whole file as read at its open, which must not be older than the handler's straight run.
+  readCache: new Map(),
   nextHandle: 3,
   nextPath: 1,
   // A chosen or dropped file under its path; the same file chosen again keeps its path, so
@@ -61,10 +65,18 @@ export const files = {
     if (!entry || entry.download) return errno('ENOENT');
     try {
       let data;
-      if (entry.handle) data = new Uint8Array(await (await entry.handle.getFile()).arrayBuffer());
-      else data = entry.bytes.slice();
+      if (entry.handle) {
+        // The opens of one action (choosing reads the settings, then a project) share one read;
+        // the next action reads afresh, as the file may have changed in between.
+        let read = this.readCache.get(path);
+        if (!read) {
+          read = new Uint8Array(await (await entry.handle.getFile()).arrayBuffer());
+          this.readCache.set(path, read);
+        }
+        data = read.slice();
+      } else data = entry.bytes.slice();
       const h = this.nextHandle++;
-      this.opened.set(h, { entry, data, writes: [] });
+      this.opened.set(h, { entry, path, data, writes: [] });
       HEAP32[handleOut >> 2] = h;
       return 0;
     } catch (e) {
@@ -109,17 +121,18 @@ export const files = {
     if (!o) return errno('EBADF');
     if (o.writes.length === 0) return 0;
     const entry = o.entry;
+    this.readCache.delete(o.path);
+    let stream = null;
     try {
       if (entry.handle) {
         await mayWrite(entry.handle);
-        const stream = await entry.handle.createWritable({ keepExistingData: true });
-        try {
-          for (const w of o.writes) await stream.write(w);
-        } catch (e) {
-          await stream.abort().catch(() => {});
-          throw e;
-        }
+        // The whole file from the copy read at the open, with the writes in it, into an empty
+        // writable: kept data would be copied (into Talvo.plg.crswap) before the writable exists
+        // to be aborted, and a card without room for the copy would keep the part copied.
+        stream = await entry.handle.createWritable();
+        await stream.write(o.data);
         await stream.close();
+        stream = null;
       } else {
         entry.bytes = o.data.slice();
         entry.changed = true;
@@ -127,8 +140,23 @@ export const files = {
       o.writes = [];
       return 0;
     } catch (e) {
+      // Aborted, the writable takes the browser's copy of the file (Talvo.plg.crswap) away with
+      // it, whichever step failed, its close() included.
+      if (stream) await stream.abort().catch(() => {});
+      // Turned down in the browser's question, which comes again at the next write.
+      if (e && e.name === 'NotAllowedError') return errno('EPERM');
       return errnoOf(e);
     }
+  },
+  // Whether writes to the file at `path` go to a copy in the page rather than to the file.
+  isCopy(path) {
+    const entry = this.entries.get(path);
+    return !entry || !entry.handle;
+  },
+  // Whether a copy holds writes not downloaded since.
+  unsavedCopy() {
+    for (const entry of this.entries.values()) if (entry.changed) return true;
+    return false;
   },
   // Writes never flushed are dropped: the file stays as it was.
   async close(h) {
@@ -169,24 +197,33 @@ export const files = {
 };
 
 // The file pickers, or in the download mode a file input and a download.
-export async function chooseFile(filterText, save, proposed) {
+// `beside`: the chosen plug-in's path, where the pickers start.
+export async function chooseFile(filterText, save, proposed, beside) {
+  files.readCache.clear();
   const filters = filterText.split('\n').filter(Boolean).map((line) => {
     const [caption, patterns] = line.split('\t');
     return { caption, extensions: patterns.split(';').filter((p) => p !== '*.*').map((p) => p.replace(/^\*/, '')) };
   });
   const name = baseName(proposed);
+  // A picker whose first type is the plug-in's alone chooses a plug-in in place of the one whose
+  // copy may hold writes not yet downloaded.
+  const forPlugin = filters.length > 0 && filters[0].extensions.join() === '.plg';
   if (downloadMode) {
     if (save) return files.register({ name, download: true });
+    if (forPlugin && !(await mayDropCopy())) return '';
     const file = await pickWithInput(filters[0].extensions);
     if (!file) return '';
     return files.register({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
   }
   const types = filters.filter((f) => f.extensions.length)
     .map((f) => ({ description: f.caption, accept: { 'application/octet-stream': f.extensions } }));
+  // Beside the chosen plug-in, where the settings files are proposed.
+  const besideEntry = files.entries.get(beside);
+  const startIn = besideEntry && besideEntry.handle ? { startIn: besideEntry.handle } : {};
   let handle;
   try {
-    if (save) handle = await window.showSaveFilePicker({ suggestedName: name, types });
-    else [handle] = await window.showOpenFilePicker({ types, multiple: false });
+    if (save) handle = await window.showSaveFilePicker({ suggestedName: name, types, ...startIn });
+    else [handle] = await window.showOpenFilePicker({ types, multiple: false, ...startIn });
   } catch (e) {
     if (e.name !== 'AbortError') console.error(e);
     return '';
@@ -224,6 +261,7 @@ function onDrop(e) {
 function dropped(answer) {
   return run(async () => {
     const text = await Promise.resolve(answer).catch(() => '');
+    if (text && !(await mayDropCopy())) return;
     if (text) await Module.ccall('talvo_fileDropped', null, ['number'], [toHeap(text)], { async: true });
   });
 }
@@ -239,11 +277,26 @@ function downloadPlugin() {
     const path = UTF8ToString(p);
     _free(p);
     const entry = files.entries.get(path);
-    if (entry && entry.bytes) download(entry.bytes, entry.name);
+    if (entry && entry.bytes) {
+      download(entry.bytes, entry.name);
+      entry.changed = false;
+    }
   });
 }
 
+// Before the copy's writes not yet downloaded are thrown away (another plug-in chosen, or the
+// window closed), the user is asked.
+const kDropCopyQuestion =
+  '浏览器中的插件副本里有写入后还没有下载的修改，选择其他文件或退出后将无法再下载。\r\r确定要放弃这些修改吗？';
+export async function mayDropCopy() {
+  if (!files.unsavedCopy()) return true;
+  if (await messageBox(2, kDropCopyQuestion) !== 1) return false;
+  for (const entry of files.entries.values()) entry.changed = false;
+  return true;
+}
+
 export function startFiles() {
+  afterEachAction(() => files.readCache.clear());  // a read serves one action only
   for (const name in errnoIndex) errnoCodes[name] = Module._talvo_errno(errnoIndex[name]);
   const button = $('downloadPlugin');
   button.hidden = !downloadMode;

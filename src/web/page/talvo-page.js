@@ -16,16 +16,18 @@ import { idle, settled } from './actions.js';
 import { boxLog, messageBox } from './boxes.js';
 import { $ } from './captions.js';
 import { addControl, addStatusPanel, memo, readLimits, selectAll, setEnabled, setText, text } from './controls.js';
-import { chooseFile, dropFile, dropHandle, files, startFiles } from './files.js';
+import { chooseFile, dropFile, dropHandle, files, mayDropCopy, startFiles } from './files.js';
 import { fromHeap, toHeap } from './heap.js';
 import { startKeys, stopKeys } from './keys.js';
+import { startLeaving, unsaved } from './leaving.js';
 import { addMenu, setMenuEnabled, startMenu } from './menu.js';
 import { downloadMode, showMode } from './mode.js';
 
-window.Module = {
+// talvo-start.js may have begun the module's loading already (Module.instantiateWasm).
+window.Module = Object.assign(window.Module || {}, {
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
-};
+});
 
 let markReady;
 const whenReady = new Promise((resolve) => { markReady = resolve; });
@@ -35,13 +37,16 @@ function ready() {
   showMode();
   startKeys();
   startMenu();
+  startLeaving();
   $('filebut').focus();  // at start the focus is on [..]
   document.body.dataset.ready = '1';
   Talvo.readyAt = performance.now();  // since the page's navigation began
   markReady();
 }
 
-function closeWindow() {
+// 退出: after a question when an edited copy was not downloaded.
+async function closeWindow() {
+  if (!(await mayDropCopy())) return;
   window.close();  // only a window a script opened closes; otherwise the page ends here
   $('Form1').hidden = true;
   $('mode').textContent = 'Talvo ConfigTool 已退出，可以关闭此页面。';
@@ -50,7 +55,9 @@ function closeWindow() {
 
 const Talvo = {
   fromHeap, toHeap, addControl, addStatusPanel, addMenu, setMenuEnabled, ready, whenReady, idle, settled, closeWindow,
-  messageBox, chooseFile, files, boxLog, downloadMode, dropHandle, dropFile,
+  chooseFile, files, boxLog, downloadMode, dropHandle, dropFile, unsaved,
+  // While a box waits for the user, the file may change: what was read is read again after it.
+  messageBox: (kind, text) => { files.readCache.clear(); return messageBox(kind, text); },
   setEnabled, text, setText, selectAll, memo,
 };
 window.Talvo = Talvo;

@@ -25,8 +25,8 @@ export function siteIsBuilt() {
   return existsSync(join(siteRoot, 'index.html'));
 }
 
-export function launchBrowser({ headless = true } = {}) {
-  return chromium.launch({ executablePath: chromiumPath, headless, args: chromiumArgs });
+export function launchBrowser({ headless = true, args = [] } = {}) {
+  return chromium.launch({ executablePath: chromiumPath, headless, args: [...chromiumArgs, ...args] });
 }
 
 // One server of the built site and one headless browser for all the tests of a file, started
