@@ -73,10 +73,10 @@ export const files = {
           read = new Uint8Array(await (await entry.handle.getFile()).arrayBuffer());
           this.readCache.set(path, read);
         }
-        data = read.slice();
-      } else data = entry.bytes.slice();
+        data = read;  // shared until the first write (see write)
+      } else data = entry.bytes;
       const h = this.nextHandle++;
-      this.opened.set(h, { entry, path, data, writes: [] });
+      this.opened.set(h, { entry, path, data, shared: true, writes: [] });
       HEAP32[handleOut >> 2] = h;
       return 0;
     } catch (e) {
@@ -105,6 +105,10 @@ export const files = {
     const o = this.opened.get(h);
     if (!o) return -errno('EBADF');
     const bytes = HEAPU8.slice(buffer, buffer + n);
+    if (o.shared) {
+      o.data = o.data.slice();
+      o.shared = false;
+    }
     if (position + n > o.data.length) {
       const grown = new Uint8Array(position + n);
       grown.set(o.data);

@@ -30,7 +30,8 @@ export function startLeaving() {
   beforeEachCall((name) => {
     unwritten.stale = true;
     clearTimeout(unwritten.timer);
-    unwritten.timer = setTimeout(() => unwritten.check(), 300);
+    // Once the user has paused: the check reads the plug-in, which would slow a next action.
+    unwritten.timer = setTimeout(() => unwritten.check(), 1000);
   });
   window.addEventListener('beforeunload', (e) => {
     if (!wouldLoseWork()) return;
