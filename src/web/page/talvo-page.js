@@ -15,8 +15,12 @@
 import { idle, settled } from './actions.js';
 import { boxLog, messageBox } from './boxes.js';
 import { $ } from './captions.js';
-import { addControl, addStatusPanel, memo, readLimits, selectAll, setEnabled, setText, text } from './controls.js';
+import {
+  addControl, addStatusPanel, arrangeInTabOrder, memo, nameBox, placeControl, placeStatusPanel, placeWindow, readLimits,
+  selectAll, setEnabled, setText, text,
+} from './controls.js';
 import { chooseFile, dropFile, dropHandle, files, startFiles } from './files.js';
+import { startFit } from './fit.js';
 import { fromHeap, toHeap } from './heap.js';
 import { startKeys, stopKeys } from './keys.js';
 import { addMenu, setMenuEnabled, startMenu } from './menu.js';
@@ -31,6 +35,8 @@ let markReady;
 const whenReady = new Promise((resolve) => { markReady = resolve; });
 function ready() {
   readLimits();
+  arrangeInTabOrder();
+  startFit();
   startFiles();
   showMode();
   startKeys();
@@ -51,6 +57,6 @@ function closeWindow() {
 const Talvo = {
   fromHeap, toHeap, addControl, addStatusPanel, addMenu, setMenuEnabled, ready, whenReady, idle, settled, closeWindow,
   messageBox, chooseFile, files, boxLog, downloadMode, dropHandle, dropFile,
-  setEnabled, text, setText, selectAll, memo,
+  setEnabled, text, setText, selectAll, memo, nameBox, placeControl, placeWindow, placeStatusPanel,
 };
 window.Talvo = Talvo;
