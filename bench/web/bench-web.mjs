@@ -192,6 +192,43 @@ async function main() {
       writeFloors.push(await writeFloorOnce());
     }
     rows.push(['write a memo of 99 pages (until the done box shows)', median(writes), median(writeFloors)]);
+
+    // A paste of 100,000 lines into the emptied memo, until it holds the first 396 and its box
+    // shows; the floor sets a bare textarea's text to those 396 lines from plain JS.
+    const pasteOnce = () => page.evaluate(async () => {
+      const memo = document.getElementById('NRtxt');
+      document.getElementById('memoCleanBut').click();
+      await window.Talvo.idle();
+      memo.focus();
+      const text = Array.from({ length: 100000 }, (_, i) => `paste line ${i + 1}`).join('\n');
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      const start = performance.now();
+      memo.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      await window.talvoBench.until(() => window.talvoBench.memoLines(memo) === 396 && document.querySelector('dialog[open]') !== null);
+      const elapsed = performance.now() - start;
+      document.getElementById('msgbox-ok').click();
+      await window.Talvo.idle();
+      return elapsed;
+    });
+    const pasteFloorOnce = () => page.evaluate(async () => {
+      const bare = document.getElementById('floorMemo');
+      bare.value = '';
+      const text = Array.from({ length: 100000 }, (_, i) => `paste line ${i + 1}`).join('\n');
+      const start = performance.now();
+      bare.value = text.split('\n', 396).join('\n');
+      await window.talvoBench.until(() => window.talvoBench.memoLines(bare) === 396);
+      return performance.now() - start;
+    });
+    await pasteOnce();
+    await pasteFloorOnce();
+    const pastes = [];
+    const pasteFloors = [];
+    for (let i = 0; i < repetitions; ++i) {
+      pastes.push(await pasteOnce());
+      pasteFloors.push(await pasteFloorOnce());
+    }
+    rows.push(['paste 100,000 lines until 396 remain (floor: the memo set to them from plain JS)', median(pastes), median(pasteFloors)]);
     await page.context().close();
 
     const ms = (v) => `${v.toFixed(1)} ms`;

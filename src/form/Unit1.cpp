@@ -373,6 +373,21 @@ void TForm1::NRtxtChange() {
 // A key release does what a change does: the caret may have moved, or a line been added.
 void TForm1::NRtxtKeyUp() { NRtxtChange(); }
 
+// Each line of a paste is at least one memo line, so the pasted lines from the one that makes
+// the excess larger than a one-by-one removal on cannot stay: keeping that many makes the limit
+// cut the memo at once after its single message, as the whole paste does.
+Text TForm1::pasteToTake(ControlId memo, int firstLine, TextView pasted) const {
+    if (memo != ControlId::NRtxt) return Text(pasted);
+    const int keep = kMaxMemoLines + kExcessLinesRemovedOneByOne + 1 - std::max(firstLine, 0);
+    int breaks = 0;
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        if (pasted[i] != u'\n' && pasted[i] != u'\r') continue;
+        if (++breaks == keep) return Text(pasted.substr(0, i));
+        if (pasted[i] == u'\r' && i + 1 < pasted.size() && pasted[i + 1] == u'\n') ++i;  // CR LF: one break
+    }
+    return Text(pasted);
+}
+
 void TForm1::NRtxtClick() { refreshPositionLine(); }
 
 void TForm1::gameNumTxtChange() {

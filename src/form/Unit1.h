@@ -73,6 +73,10 @@ public:
     bool accessKey(char16_t letter);
     // A single file dropped on the window is chosen as if picked in the dialog.
     void fileDropped(const ChosenFile& file);
+    // What of a paste into a memo that begins on line `firstLine` to put in: the lines of it that
+    // the line limit would cut in any case are left out (for a window whose box is slow to take
+    // a long text), so that the memo ends as the whole paste would leave it, after the same box.
+    Text pasteToTake(ControlId memo, int firstLine, TextView pasted) const;
 
     // ---- Handlers, named after control and event ----
     void filebutClick();

@@ -3,9 +3,9 @@
 # (the file has no others) and no request but for the wasm it carries as a data: address.
 #
 # A page opened from disk cannot load module files, so the page's modules (SCRIPTS, a comma-
-# separated list, each after those it imports) become one classic script: their import lines
-# dropped, "export " taken off their declarations, all in one function scope that runs before
-# the inlined talvo.js, as the modules run before the served talvo.js.
+# separated list, each after those it imports) become one classic script: their imports (each up
+# to its semicolon) dropped, "export " taken off their declarations, all in one function scope
+# that runs before the inlined talvo.js, as the modules run before the served talvo.js.
 file(READ ${PAGE}/index.html html)
 file(READ ${PAGE}/talvo.css css)
 string(REPLACE "," ";" scripts "${SCRIPTS}")
@@ -13,7 +13,7 @@ set(page "(() => {\n'use strict';\n")
 foreach(script IN LISTS scripts)
   file(READ ${PAGE}/${script} text)
   string(PREPEND text "\n")
-  string(REGEX REPLACE "\nimport [^\n]*" "\n" text "${text}")
+  string(REGEX REPLACE "\nimport [^;]*;" "\n" text "${text}")
   string(REPLACE "\nexport " "\n" text "${text}")
   if(text MATCHES "\n(import|export)[ {]")
     message(FATAL_ERROR "${script}: an import or export the self-contained file cannot take")

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Dialogs.h"
+#include "Fit.h"
 #include "FormLayout.h"
 #include "InputLimit.h"
 #include "Messages.h"
@@ -33,6 +34,14 @@ EM_JS(void, jsAddControl, (int id, const char* name, int kind, int parent, int l
     Talvo.addControl(id, UTF8ToString(name), kind, parent, left, top, width, height,
                      Talvo.fromHeap(caption, captionLength), fontPixels, flags, tabIndex);
 });
+EM_JS(void, jsPlaceControl, (int id, int left, int top, int width, int height, int fontPixels), {
+    Talvo.placeControl(id, left, top, width, height, fontPixels);
+});
+EM_JS(void, jsPlaceWindow, (int width, int height, int statusFontPixels), {
+    Talvo.placeWindow(width, height, statusFontPixels);
+});
+EM_JS(void, jsPlaceStatusPanel, (int index, int width), { Talvo.placeStatusPanel(index, width); });
+EM_JS(void, jsNameBox, (int box, int name, int note1, int note2), { Talvo.nameBox(box, name, note1, note2); });
 EM_JS(void, jsAddStatusPanel, (const char16_t* text, int length, int width, int last), {
     Talvo.addStatusPanel(Talvo.fromHeap(text, length), width, last);
 });
@@ -175,13 +184,17 @@ void addMenu(const char* id, TextView caption, bool onBar) {
     jsAddMenu(id, caption.data(), static_cast<int>(caption.size()), onBar);
 }
 
+// Each control gets its place in the Tab order (0 for none); the page puts the elements in that
+// order, which is the order a keyboard and a screen reader go through them.
 void buildPage() {
     for (const form::ControlSpec& spec : form::kControls) {
-        const int tab = (spec.flags & form::kNoTabStop) ? -1 : tabIndexOf(spec.id);
         jsAddControl(static_cast<int>(spec.id), spec.name, static_cast<int>(spec.kind), static_cast<int>(spec.parent),
                      spec.place.left, spec.place.top, spec.place.width, spec.place.height, spec.caption.data(),
-                     static_cast<int>(spec.caption.size()), spec.fontPixels, spec.flags, tab);
+                     static_cast<int>(spec.caption.size()), spec.fontPixels, spec.flags, tabIndexOf(spec.id));
     }
+    for (const form::BoxCaptions& c : form::kBoxCaptions)
+        jsNameBox(static_cast<int>(c.box), static_cast<int>(c.name), static_cast<int>(c.notes[0]),
+                  static_cast<int>(c.notes[1]));
     for (const form::StatusPanel& panel : form::kStatusPanels)
         jsAddStatusPanel(panel.text.data(), static_cast<int>(panel.text.size()), panel.width,
                          &panel == &form::kStatusPanels.back());
@@ -240,11 +253,7 @@ EMSCRIPTEN_KEEPALIVE void* talvo_acceptInput(void* before, void* proposed, int c
     const auto accepted = talvo::form::acceptInput(b, p, static_cast<std::size_t>(caret), maxBytes);
     if (!accepted) return nullptr;
     *caretOut = static_cast<int>(accepted->caret);
-    const std::int32_t length = static_cast<std::int32_t>(accepted->text.size());
-    auto* block = static_cast<char*>(std::malloc(sizeof length + accepted->text.size() * sizeof(char16_t)));
-    std::memcpy(block, &length, sizeof length);
-    std::memcpy(block + sizeof length, accepted->text.data(), accepted->text.size() * sizeof(char16_t));
-    return block;
+    return talvo::web::makeText(accepted->text);
 }
 // The byte limit of the user's input into a box (FormLayout.h), 0 for none.
 EMSCRIPTEN_KEEPALIVE int talvo_maxBytes(int control) {
@@ -252,6 +261,33 @@ EMSCRIPTEN_KEEPALIVE int talvo_maxBytes(int control) {
 }
 // Whether closing the page would lose text typed but not written (form/Unit1.h).
 EMSCRIPTEN_KEEPALIVE int talvo_holdsUnwrittenText() { return window->form->holdsUnwrittenText() ? 1 : 0; }
+// The scale to lay the window out at (form/Fit.h) in a viewport of `areaWidth` × `areaHeight` CSS
+// pixels (96 to the inch at the browser's 100 %) when the page around the client area takes
+// `frameWidth` × `frameHeight`.
+EMSCRIPTEN_KEEPALIVE int talvo_fittingDpi(int frameWidth, int frameHeight, int areaWidth, int areaHeight) {
+    return talvo::form::fittingDpi(talvo::form::kTableDpi, {frameWidth, frameHeight}, {areaWidth, areaHeight});
+}
+// Lays the window out at `dpi`, as a desktop window does: each control's place and font, the
+// client area and the status bar's panels.
+EMSCRIPTEN_KEEPALIVE void talvo_layOut(int dpi) {
+    using namespace talvo::form;
+    for (const ControlSpec& spec : kControls) {
+        const Rect r = placeInParent(spec, dpi);
+        talvo::web::jsPlaceControl(static_cast<int>(spec.id), r.left, r.top, r.width, r.height,
+                                   fontPixels(spec.fontPixels ? spec.fontPixels : kWindowFontPixels, dpi));
+    }
+    talvo::web::jsPlaceWindow(scaledPixels(kClientArea.width, dpi), scaledPixels(kClientArea.height, dpi),
+                              fontPixels(kWindowFontPixels, dpi));
+    for (std::size_t i = 0; i < kStatusPanels.size(); ++i)
+        talvo::web::jsPlaceStatusPanel(static_cast<int>(i), scaledPixels(kStatusPanels[i].width, dpi));
+}
+// What of the user's paste into a memo to put in (TForm1::pasteToTake), the paste beginning on
+// line `firstLine`. Takes the text; the answer is a text block for the page to free.
+EMSCRIPTEN_KEEPALIVE void* talvo_pasteToTake(int memo, int firstLine, void* pasted) {
+    const talvo::form::Text kept = window->form->pasteToTake(static_cast<talvo::form::ControlId>(memo), firstLine,
+                                                             talvo::web::takeText(pasted));
+    return talvo::web::makeText(kept);
+}
 // The chosen plug-in's path as the page keeps it (UTF-8, to be freed), empty before one is chosen.
 EMSCRIPTEN_KEEPALIVE char* talvo_pluginPath() { return strdup(window->form->pluginPath().path.c_str()); }
 

@@ -12,6 +12,10 @@ export function messageBox(kind, text) {
   box.dataset.kind = kindName;
   $('msgbox-text').textContent = text.replace(/\r\n|\r/g, '\n');
   const focused = document.activeElement;
+  // A box's text or memo gets its selection back too (and with it the browser's own selection,
+  // which a focus from a click on the box's button leaves behind).
+  const selection = focused && typeof focused.setSelectionRange === 'function' && focused.selectionStart !== null
+    ? [focused.selectionStart, focused.selectionEnd, focused.selectionDirection] : null;
   return new Promise((resolve) => {
     const answer = (value) => {
       box.removeEventListener('cancel', onCancel);
@@ -19,6 +23,7 @@ export function messageBox(kind, text) {
       for (const b of box.querySelectorAll('button')) b.onclick = null;
       box.close();
       if (focused && focused !== document.body) focused.focus();
+      if (selection && document.activeElement === focused) focused.setSelectionRange(...selection);
       resolve(value);
     };
     const onCancel = (e) => { e.preventDefault(); answer(0); };  // Esc: OK, or No

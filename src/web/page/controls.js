@@ -1,5 +1,6 @@
 // The controls of the table (form/FormLayout.h) as elements: single-line boxes, memos, labels,
-// buttons and the status bar, each passing on what the user does to the form.
+// buttons and the status bar, each passing on what the user does to the form; their places at
+// the scale the window is laid out at; a memo's undo history.
 import { call } from './actions.js';
 import { $, accessLetter, showCaption } from './captions.js';
 import { fromHeap, toHeap } from './heap.js';
@@ -19,6 +20,12 @@ function lineAt(text, position) {
   return line;
 }
 
+// A memo keeps its own undo history: the form amends the user's edits (wrapping, trimming) from
+// code, which would clear the browser's. One step is one edit of the user's (a key, a paste, a
+// cut, a finished composition) with the form's amendments of it; the form's own edits (loading,
+// clearing, the line limit) clear the history, as in the desktop window.
+const historyDepth = 500;
+
 class Memo {
   constructor(id, element) {
     this.id = id;
@@ -26,6 +33,8 @@ class Memo {
     this.last = element.value;  // the text as the form last saw it
     this.cachedText = null;
     this.cachedLines = [];
+    this.undoSteps = [];  // states before the user's edits, the latest last
+    this.redoSteps = [];
   }
   lines() {
     const text = this.el.value;
@@ -41,20 +50,58 @@ class Memo {
     for (let i = 0; i < line && i < lines.length; ++i) offset += lines[i].length + 1;
     return offset + column;
   }
-  // The selection moves with the text around it, as in any text box edited from code.
-  replace(fromLine, fromColumn, toLine, toColumn, text) {
+  // The selection moves with the text around it as in the desktop's box: a caret where the text
+  // goes in ends up after it (so after loading, the caret is on the line after the last).
+  replace(fromLine, fromColumn, toLine, toColumn, text, program) {
     const el = this.el;
     const from = this.offset(fromLine, fromColumn);
     const to = this.offset(toLine, toColumn);
     const [start, end, top] = [el.selectionStart, el.selectionEnd, el.scrollTop];
     const value = el.value;
     el.value = value.slice(0, from) + text + value.slice(to);
-    const moved = (p) => (p <= from ? p : p >= to ? p + text.length - (to - from) : from + text.length);
+    const moved = (p) => (p < from ? p : p >= to ? p + text.length - (to - from) : from + text.length);
     el.setSelectionRange(moved(start), moved(end));
     el.scrollTop = top;
     this.last = el.value;
+    if (program) this.forget();
   }
-  clear() { this.el.value = ''; this.last = ''; }
+  clear() { this.el.value = ''; this.last = ''; this.forget(); }
+
+  state() { return { value: this.el.value, start: this.el.selectionStart, end: this.el.selectionEnd }; }
+  forget() { this.undoSteps = []; this.redoSteps = []; }
+  // Before each edit of the user's: the state to go back to.
+  remember() {
+    this.undoSteps.push(this.state());
+    if (this.undoSteps.length > historyDepth) this.undoSteps.shift();
+    this.redoSteps = [];
+  }
+  // Undo (or redo) one step; the form sees it as the user's edit, as the desktop's form does.
+  step(undo) {
+    const [from, to] = undo ? [this.undoSteps, this.redoSteps] : [this.redoSteps, this.undoSteps];
+    // A key that changed nothing (Backspace at the start) left a step that would do nothing.
+    while (from.length && from[from.length - 1].value === this.el.value) from.pop();
+    if (from.length === 0 || this.el.readOnly) return;
+    to.push(this.state());
+    const back = from.pop();
+    this.el.value = back.value;
+    this.el.setSelectionRange(back.start, back.end);
+    this.userEdited();
+  }
+  // A paste goes to the form's rule before the box takes it, so that a long one is cut to what
+  // can stay before the browser lays it out.
+  paste(e) {
+    const el = this.el;
+    if (el.readOnly || !e.clipboardData) return;
+    e.preventDefault();
+    const pasted = e.clipboardData.getData('text/plain');
+    if (pasted === '') return;
+    const block = Module._talvo_pasteToTake(this.id, lineAt(el.value, el.selectionStart), toHeap(pasted));
+    const kept = fromHeap(block + 4, HEAP32[block >> 2]).replace(/\r\n?/g, '\n');
+    _free(block);
+    this.remember();
+    el.setRangeText(kept, el.selectionStart, el.selectionEnd, 'end');
+    this.userEdited();
+  }
   // The user's edit: the lines it touched, found by comparing with the text before it.
   userEdited() {
     const now = this.el.value;
@@ -68,6 +115,15 @@ class Memo {
     this.last = now;
     call('talvo_userEditedMemo', this.id, lineAt(now, head), lineAt(now, now.length - tail));
   }
+}
+
+// Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo (Cmd on a Mac); null for other keys.
+function historyKey(e) {
+  if (!(e.ctrlKey || e.metaKey) || e.altKey) return null;
+  const key = e.code === 'KeyZ' || e.key.toLowerCase() === 'z' ? 'z' : e.code === 'KeyY' || e.key.toLowerCase() === 'y' ? 'y' : null;
+  if (key === 'z') return e.shiftKey ? 'redo' : 'undo';
+  if (key === 'y' && !e.shiftKey) return 'redo';
+  return null;
 }
 
 // A single-line box: the user's edit passes the form's byte rule before it is taken.
@@ -119,13 +175,14 @@ function reportClicks(id, el) {
   el.addEventListener('mouseleave', () => { pressed = -1; });
 }
 
-export function addControl(id, name, kind, parent, left, top, width, height, caption, fontPixels, flags, tabIndex) {
+// tabOrder: the control's place in the Tab order, from 1; 0 for none.
+export function addControl(id, name, kind, parent, left, top, width, height, caption, fontPixels, flags, tabOrder) {
   const kindName = kinds[kind];
   let el;
   switch (kindName) {
   case 'GroupBox':
     el = document.createElement('fieldset');
-    el.append(Object.assign(document.createElement('span'), { className: 'title', textContent: caption }));
+    el.append(Object.assign(document.createElement('legend'), { className: 'title', id: name + 'Caption', textContent: caption }));
     break;
   case 'LineBox':
     el = document.createElement('input');
@@ -165,7 +222,8 @@ export function addControl(id, name, kind, parent, left, top, width, height, cap
   if (flags & flag.flat) el.classList.add('flat');
   Object.assign(el.style, { left: left + 'px', top: top + 'px', width: width + 'px', height: height + 'px' });
   el.style.fontSize = (fontPixels || 11) + 'px';
-  if (tabIndex !== 0 && kindName !== 'GroupBox' && kindName !== 'Label') el.tabIndex = tabIndex;
+  if (flags & flag.noTabStop) el.tabIndex = -1;
+  if (tabOrder > 0) el.dataset.tabOrder = tabOrder;
   (parent === windowId ? $('ClientArea') : elements.get(parent)).append(el);
   elements.set(id, el);
   if (kindName === 'Button') el.addEventListener('click', () => call('talvo_clicked', id, 0));
@@ -179,6 +237,20 @@ export function addControl(id, name, kind, parent, left, top, width, height, cap
   }
   if (kindName === 'Memo') {
     const memo = memos.get(id);
+    el.addEventListener('keydown', (e) => {
+      const step = historyKey(e);
+      if (step) { e.preventDefault(); memo.step(step === 'undo'); }
+    });
+    el.addEventListener('beforeinput', (e) => {
+      if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') {
+        e.preventDefault();
+        memo.step(e.inputType === 'historyUndo');
+      } else if (!e.isComposing && e.inputType !== 'insertCompositionText') {
+        memo.remember();
+      }
+    });
+    el.addEventListener('compositionstart', () => memo.remember());
+    el.addEventListener('paste', (e) => memo.paste(e));
     el.addEventListener('input', (e) => { if (!e.isComposing) memo.userEdited(); });
     el.addEventListener('compositionend', () => memo.userEdited());
     el.addEventListener('keyup', () => call('talvo_keyReleased', id));
@@ -191,6 +263,56 @@ export function addStatusPanel(text, width, last) {
   panel.textContent = text;
   if (last) panel.classList.add('last'); else panel.style.width = width + 'px';
   $('StatusBar1').append(panel);
+}
+
+// What names a box for a screen reader (FormLayout.h): the caption beside it and those that say
+// more; a group box's caption is its legend.
+export function nameBox(box, name, ...notes) {
+  const captionOf = (id) => { const el = elements.get(id); return el.tagName === 'FIELDSET' ? el.querySelector('legend').id : el.id; };
+  const el = elements.get(box);
+  el.setAttribute('aria-labelledby', captionOf(name));
+  const described = notes.filter((id) => elements.has(id)).map(captionOf);
+  if (described.length) el.setAttribute('aria-describedby', described.join(' '));
+}
+
+// The elements in the window's Tab order, so that the keyboard and a screen reader go through
+// them in that order: a group box where its first control is, a caption just before the box it
+// names and a note just after, the rest where they are.
+export function arrangeInTabOrder() {
+  const named = new Map();  // caption element -> [box element, -0.5 before it or +0.5 after]
+  for (const el of elements.values()) {
+    const name = el.getAttribute('aria-labelledby');
+    if (name && $(name) && $(name).tagName !== 'LEGEND') named.set($(name), [el, -0.5]);
+    for (const note of (el.getAttribute('aria-describedby') || '').split(' ').filter(Boolean)) named.set($(note), [el, 0.5]);
+  }
+  const order = (el) => {
+    if (el.dataset.tabOrder) return Number(el.dataset.tabOrder);
+    if (named.has(el)) { const [box, offset] = named.get(el); return order(box) + offset; }
+    if (el.tagName === 'FIELDSET') return Math.min(...[...el.children].map(order));
+    return Infinity;
+  };
+  const arrange = (container) => {
+    const children = [...container.children].filter((c) => c.tagName !== 'LEGEND');
+    children.map((el, i) => [order(el), i, el]).sort((a, b) => a[0] - b[0] || a[1] - b[1]).forEach(([, , el]) => container.append(el));
+    for (const el of children) if (el.tagName === 'FIELDSET') arrange(el);
+  };
+  arrange($('ClientArea'));
+}
+
+// A control's place and font at the scale the window is laid out at (talvo_layOut).
+export function placeControl(id, left, top, width, height, fontPixels) {
+  Object.assign(elements.get(id).style, {
+    left: left + 'px', top: top + 'px', width: width + 'px', height: height + 'px', fontSize: fontPixels + 'px',
+  });
+}
+export function placeWindow(width, height, statusFontPixels) {
+  Object.assign($('ClientArea').style, { width: width + 'px', height: height + 'px' });
+  $('Form1').style.width = width + 'px';
+  $('StatusBar1').style.fontSize = statusFontPixels + 'px';
+}
+export function placeStatusPanel(index, width) {
+  const panel = $('StatusBar1').children[index];
+  if (panel && !panel.classList.contains('last')) panel.style.width = width + 'px';
 }
 
 // The byte limits of the boxes the user types into (FormLayout.h), as the module reads them.

@@ -251,7 +251,8 @@ function onDrop(e) {
   if (items.length === 0) return;
   e.preventDefault();
   e.stopPropagation();
-  if (items.length !== 1 || document.body.dataset.ready !== '1') return;
+  // While a box is open the window takes no input: the drop is ignored, not kept for later.
+  if (items.length !== 1 || document.body.dataset.ready !== '1' || $('msgbox').open) return;
   const item = items[0];
   let answer;
   if (!downloadMode && typeof item.getAsFileSystemHandle === 'function') {

@@ -15,8 +15,12 @@
 import { idle, settled } from './actions.js';
 import { boxLog, messageBox } from './boxes.js';
 import { $ } from './captions.js';
-import { addControl, addStatusPanel, memo, readLimits, selectAll, setEnabled, setText, text } from './controls.js';
+import {
+  addControl, addStatusPanel, arrangeInTabOrder, memo, nameBox, placeControl, placeStatusPanel, placeWindow, readLimits,
+  selectAll, setEnabled, setText, text,
+} from './controls.js';
 import { chooseFile, dropFile, dropHandle, files, mayDropCopy, startFiles } from './files.js';
+import { startFit } from './fit.js';
 import { fromHeap, toHeap } from './heap.js';
 import { startKeys, stopKeys } from './keys.js';
 import { startLeaving, unsaved } from './leaving.js';
@@ -33,8 +37,10 @@ let markReady;
 const whenReady = new Promise((resolve) => { markReady = resolve; });
 function ready() {
   readLimits();
+  arrangeInTabOrder();
+  showMode();  // the banner's height is part of what the window is fitted into
+  startFit();
   startFiles();
-  showMode();
   startKeys();
   startMenu();
   startLeaving();
@@ -58,6 +64,6 @@ const Talvo = {
   chooseFile, files, boxLog, downloadMode, dropHandle, dropFile, unsaved,
   // While a box waits for the user, the file may change: what was read is read again after it.
   messageBox: (kind, text) => { files.readCache.clear(); return messageBox(kind, text); },
-  setEnabled, text, setText, selectAll, memo,
+  setEnabled, text, setText, selectAll, memo, nameBox, placeControl, placeWindow, placeStatusPanel,
 };
 window.Talvo = Talvo;
