@@ -50,15 +50,16 @@ async function loadTime(browser, origin, file = 'index.html') {
 }
 
 // Polls until `done` holds, between the page's own tasks, then waits for the next frame: the time
-// until the result is shown. Runs in the page.
+// until the result is shown (without `frame`, not: a box answered as soon as it is up). Runs in
+// the page.
 const pageHelpers = () => {
   window.talvoBench = {
-    until(done) {
+    until(done, { frame = true } = {}) {
       const start = performance.now();
       return new Promise((resolve, reject) => {
         const channel = new MessageChannel();
         channel.port1.onmessage = () => {
-          if (done()) requestAnimationFrame(() => resolve());
+          if (done()) (frame ? requestAnimationFrame : (f) => f())(() => resolve());
           else if (performance.now() - start > 30000) reject(new Error('gave up after 30 s'));
           else channel.port2.postMessage(0);
         };
@@ -193,8 +194,9 @@ async function main() {
     }
     rows.push(['write a memo of 99 pages (until the done box shows)', median(writes), median(writeFloors)]);
 
-    // A paste of 100,000 lines into the emptied memo, until it holds the first 396 and its box
-    // shows; the floor sets a bare textarea's text to those 396 lines from plain JS.
+    // A paste of 100,000 lines into the emptied memo, until it holds the first 396 (its box, which
+    // comes first, answered at once); the floor sets a bare textarea's text to those 396 lines
+    // from plain JS.
     const pasteOnce = () => page.evaluate(async () => {
       const memo = document.getElementById('NRtxt');
       document.getElementById('memoCleanBut').click();
@@ -205,9 +207,11 @@ async function main() {
       data.setData('text/plain', text);
       const start = performance.now();
       memo.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-      await window.talvoBench.until(() => window.talvoBench.memoLines(memo) === 396 && document.querySelector('dialog[open]') !== null);
-      const elapsed = performance.now() - start;
+      // The form says so before it cuts: the box is answered at once.
+      await window.talvoBench.until(() => document.querySelector('dialog[open]') !== null, { frame: false });
       document.getElementById('msgbox-ok').click();
+      await window.talvoBench.until(() => window.talvoBench.memoLines(memo) === 396);
+      const elapsed = performance.now() - start;
       await window.Talvo.idle();
       return elapsed;
     });

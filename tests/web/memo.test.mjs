@@ -149,7 +149,8 @@ describe('paste', () => {
 describe('looks', () => {
   test('memo lines are 19 pixels high at the table\'s scale', async () => {
     const page = await chosen();
-    assert.equal(await page.evaluate(() => document.body.dataset.dpi), '96');
+    // At the table's own scale: the memo's 13-pixel font.
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('NRtxt')).fontSize), '13px');
     // Measured: the height that 100 more lines add.
     const height = await page.evaluate(() => {
       const memo = document.getElementById('NRtxt');
