@@ -30,7 +30,7 @@ emcmake cmake -S . -B "$build_dir" -DTALVO_CORE_ONLY=ON -DTALVO_BUILD_TESTS=OFF 
   -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" >/dev/null
 cmake --build "$build_dir" --target web_site --parallel "$(nproc)"
 echo "Web page built in $((SECONDS - started))s: $build_dir/site/ and $build_dir/TalvoConfigTool.html"
-echo "  download (gzip): $(cat "$build_dir"/site/{index.html,talvo-page.js,talvo.css,talvo.js,talvo.wasm} | gzip -9 | wc -c) bytes"
+echo "  download (gzip): $(cat "$build_dir"/site/*.html "$build_dir"/site/*.css "$build_dir"/site/*.js "$build_dir"/site/talvo.wasm | gzip -9 | wc -c) bytes"
 [ "$build_only" -eq 1 ] && exit 0
 
 echo

@@ -50,15 +50,16 @@ async function loadTime(browser, origin, file = 'index.html') {
 }
 
 // Polls until `done` holds, between the page's own tasks, then waits for the next frame: the time
-// until the result is shown. Runs in the page.
+// until the result is shown (without `frame`, not: a box answered as soon as it is up). Runs in
+// the page.
 const pageHelpers = () => {
   window.talvoBench = {
-    until(done) {
+    until(done, { frame = true } = {}) {
       const start = performance.now();
       return new Promise((resolve, reject) => {
         const channel = new MessageChannel();
         channel.port1.onmessage = () => {
-          if (done()) requestAnimationFrame(() => resolve());
+          if (done()) (frame ? requestAnimationFrame : (f) => f())(() => resolve());
           else if (performance.now() - start > 30000) reject(new Error('gave up after 30 s'));
           else channel.port2.postMessage(0);
         };
@@ -192,6 +193,46 @@ async function main() {
       writeFloors.push(await writeFloorOnce());
     }
     rows.push(['write a memo of 99 pages (until the done box shows)', median(writes), median(writeFloors)]);
+
+    // A paste of 100,000 lines into the emptied memo, until it holds the first 396 (its box, which
+    // comes first, answered at once); the floor sets a bare textarea's text to those 396 lines
+    // from plain JS.
+    const pasteOnce = () => page.evaluate(async () => {
+      const memo = document.getElementById('NRtxt');
+      document.getElementById('memoCleanBut').click();
+      await window.Talvo.idle();
+      memo.focus();
+      const text = Array.from({ length: 100000 }, (_, i) => `paste line ${i + 1}`).join('\n');
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      const start = performance.now();
+      memo.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      // The form says so before it cuts: the box is answered at once.
+      await window.talvoBench.until(() => document.querySelector('dialog[open]') !== null, { frame: false });
+      document.getElementById('msgbox-ok').click();
+      await window.talvoBench.until(() => window.talvoBench.memoLines(memo) === 396);
+      const elapsed = performance.now() - start;
+      await window.Talvo.idle();
+      return elapsed;
+    });
+    const pasteFloorOnce = () => page.evaluate(async () => {
+      const bare = document.getElementById('floorMemo');
+      bare.value = '';
+      const text = Array.from({ length: 100000 }, (_, i) => `paste line ${i + 1}`).join('\n');
+      const start = performance.now();
+      bare.value = text.split('\n', 396).join('\n');
+      await window.talvoBench.until(() => window.talvoBench.memoLines(bare) === 396);
+      return performance.now() - start;
+    });
+    await pasteOnce();
+    await pasteFloorOnce();
+    const pastes = [];
+    const pasteFloors = [];
+    for (let i = 0; i < repetitions; ++i) {
+      pastes.push(await pasteOnce());
+      pasteFloors.push(await pasteFloorOnce());
+    }
+    rows.push(['paste 100,000 lines until 396 remain (floor: the memo set to them from plain JS)', median(pastes), median(pasteFloors)]);
     await page.context().close();
 
     const ms = (v) => `${v.toFixed(1)} ms`;

@@ -153,6 +153,24 @@ inline constexpr std::array kTabOrder = {
     ControlId::memoCleanBut,
     ControlId::xiangmuTxt};
 
+// The captions that name a box for a screen reader: the one beside it (a label, or the group box
+// it alone sits in), and up to two that say more about it (kNoCaption for none).
+inline constexpr ControlId kNoCaption = ControlId::Window;
+struct BoxCaptions {
+    ControlId box;
+    ControlId name;
+    std::array<ControlId, 2> notes;
+};
+inline constexpr std::array kBoxCaptions = {
+    BoxCaptions{ControlId::filetxt, ControlId::GroupBox3, {kNoCaption, kNoCaption}},
+    BoxCaptions{ControlId::xiangmuTxt, ControlId::GroupBox4, {kNoCaption, kNoCaption}},
+    BoxCaptions{ControlId::ntrusrtxt, ControlId::Label1, {ControlId::Label4, ControlId::Label2}},
+    BoxCaptions{ControlId::titleTxt, ControlId::Label9, {kNoCaption, kNoCaption}},
+    BoxCaptions{ControlId::gameNumTxt, ControlId::Label8, {kNoCaption, kNoCaption}},
+    BoxCaptions{ControlId::djhtxt, ControlId::Label5, {ControlId::Label6, kNoCaption}},
+    BoxCaptions{ControlId::gameNameTxt, ControlId::Label7, {kNoCaption, kNoCaption}},
+    BoxCaptions{ControlId::NRtxt, ControlId::Label3, {ControlId::xianshi, kNoCaption}}};
+
 // The menu: 文件(&F) with the settings' export and import, a plain entry and 退出(&X), then
 // 关于(&A) on the bar itself. The export and import take no input until a plug-in is chosen.
 inline constexpr TextView kFileMenu = u"文件(&F)";

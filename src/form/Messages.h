@@ -1,6 +1,9 @@
 #pragma once
 // The window's own texts, as the user sees them.
 
+#include <exception>
+
+#include "PluginError.h"
 #include "Text.h"
 
 namespace talvo::form {
@@ -14,6 +17,20 @@ inline constexpr TextView kEnterValidNumber = u"请输入正确的数字！！�
 inline constexpr TextView kAtMost47Projects = u"项目主菜单最多显示47行数据！";
 inline constexpr TextView kAtMost396Lines = u"总行数不能超过396行！";
 inline constexpr TextView kNameMustNotBeBlank = u"项目名称不能为空！";
+// What a done box adds when the write is not yet on the card for sure: written by a browser,
+// which flushes nothing and says nothing about it, or into a copy the user still has to download.
+inline constexpr TextView kEjectBeforePulling =
+    u"浏览器不确认数据已经写到存储卡上。拔出存储卡之前，请先在系统中安全弹出（推出）存储卡。";
+inline constexpr TextView kWrittenToCopy = u"已写入浏览器中的插件副本，存储卡上的插件还没有改动。";
+inline constexpr TextView kDownloadAndReplace = u"请点“下载修改后的插件”，再用下载的文件替换存储卡上的";  // then the name
+inline constexpr TextView kDownloadMayBeNumbered = u"（浏览器可能在下载的文件名后加了编号，替换时请改回";  // the name, then
+inline constexpr TextView kDownloadMayBeNumberedEnd = u"）。";
+// A browser's write failures: it writes a whole copy of the plug-in beside it before the copy
+// takes the plug-in's place, and asks the user before its first write.
+inline constexpr TextView kBrowserDiskFull = u"存储卡空间不足。浏览器写入时先在插件旁边存放整个插件的一份副本，需要约";  // then the size
+inline constexpr TextView kBrowserDiskFullEnd = u"的空闲空间。此次写入未改动插件文件。";
+inline constexpr TextView kBrowserNotAllowed =
+    u"浏览器没有得到保存修改的许可，此次写入未改动插件文件。下次写入时浏览器会再次询问。";
 // Refusals of writes that would land outside the plug-in's project table or count.
 inline constexpr TextView kIndexOutsideSlots = u"当前项目序号只能是1到47！";
 inline constexpr TextView kNegativeCount = u"主项目列表共显示条数不能为负数！";
@@ -56,6 +73,13 @@ inline Text withFullStop(TextView text) {
     Text shown(text);
     if (!shown.empty() && shown.back() > u'.') shown.push_back(u'.');
     return shown;
+}
+
+// A failure's text as shown: the system's with a full stop added (withFullStop), a text of the
+// file access's own (ExplainedError), a whole sentence in the user's language, as it is.
+inline Text failureText(const std::exception& failure) {
+    const Text text = utf8::fromUtf8(failure.what());
+    return dynamic_cast<const ExplainedError*>(&failure) ? text : withFullStop(text);
 }
 
 }  // namespace talvo::form

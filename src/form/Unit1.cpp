@@ -77,6 +77,12 @@ char16_t accessLetter(TextView caption) {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
+// Whether a box's text is the field's: shown as it was read, or what writing it would put there
+// anyway (a text written is read back padded with spaces).
+bool holdsField(TextView shown, const Bytes& read, int width) {
+    return shown == cp936::decode(read) || encodeField(textBytes(shown), width) == read;
+}
+
 }  // namespace
 
 const ControlSpec& controlSpec(ControlId id) {
@@ -193,7 +199,7 @@ void TForm1::report(Steps&& steps) {
     } catch (const ConversionError& failure) {
         dialogs_.error(withFullStop(failure.text()));
     } catch (const std::exception& failure) {
-        dialogs_.error(withFullStop(fromUtf8(failure.what())));
+        dialogs_.error(failureText(failure));
     }
 }
 
@@ -285,7 +291,7 @@ void TForm1::usrbutClick() {
     report([this] {
         if (filetxt.text().empty()) return dialogs_.information(kChoosePluginFirst);
         if (!writes::menuSuffix(plugin(), textBytes(ntrusrtxt.text()))) return;
-        dialogs_.information(kWriteDone);
+        dialogs_.information(doneText(kWriteDone));
     });
 }
 
@@ -297,7 +303,7 @@ void TForm1::listNumbutClick() {
         if (parseWholeNumber(gameNumTxt.text()).value_or(0) < 0) return dialogs_.information(kNegativeCount);
         writes::menuTitle(plugin(), textBytes(titleTxt.text()));
         plugin().writeProjectCount([this] { return toWholeNumber(gameNumTxt.text()); });
-        dialogs_.information(kWriteDone);
+        dialogs_.information(doneText(kWriteDone));
     });
 }
 
@@ -321,7 +327,7 @@ void TForm1::xiangmuButClick() {
                                                 [this] { return toWholeNumber(gameNumTxt.text()); },
                                                 projectList(names));
         names.show();
-        dialogs_.information(kWriteDone);
+        dialogs_.information(doneText(kWriteDone));
     });
 }
 
@@ -334,7 +340,7 @@ void TForm1::memoButClick() {
         std::vector<Bytes> lines;
         for (int i = 0; i < k * kLinesPerPage; ++i) lines.push_back(textBytes(NRtxt.line(i)));
         writes::projectMemo(plugin(), [this] { return toWholeNumber(djhtxt.text()); }, lines);
-        dialogs_.information(kWriteDone);
+        dialogs_.information(doneText(kWriteDone));
     });
 }
 
@@ -366,6 +372,21 @@ void TForm1::NRtxtChange() {
 
 // A key release does what a change does: the caret may have moved, or a line been added.
 void TForm1::NRtxtKeyUp() { NRtxtChange(); }
+
+// Each line of a paste is at least one memo line, so the pasted lines from the one that makes
+// the excess larger than a one-by-one removal on cannot stay: keeping that many makes the limit
+// cut the memo at once after its single message, as the whole paste does.
+Text TForm1::pasteToTake(ControlId memo, int firstLine, TextView pasted) const {
+    if (memo != ControlId::NRtxt) return Text(pasted);
+    const int keep = kMaxMemoLines + kExcessLinesRemovedOneByOne + 1 - std::max(firstLine, 0);
+    int breaks = 0;
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        if (pasted[i] != u'\n' && pasted[i] != u'\r') continue;
+        if (++breaks == keep) return Text(pasted.substr(0, i));
+        if (pasted[i] == u'\r' && i + 1 < pasted.size() && pasted[i + 1] == u'\n') ++i;  // CR LF: one break
+    }
+    return Text(pasted);
+}
 
 void TForm1::NRtxtClick() { refreshPositionLine(); }
 
@@ -399,7 +420,7 @@ void TForm1::exportItemClick() {
             settings::writeTextFile(target->path, settings::toToml(s), fileApi_);
         } catch (const std::exception& failure) {
             return dialogs_.error(Text(kExportFailed) + u"\r" + target->shown + u"\r\r" +
-                                  withFullStop(fromUtf8(failure.what())));
+                                  failureText(failure));
         }
         dialogs_.information(Text(kSettingsExported) + u"\r" + target->shown + u"\r\r" + Text(kProjectsExported) +
                              decimal(static_cast<long long>(s.projects.size())) + Text(kProjectsExportedEnd));
@@ -425,7 +446,7 @@ void TForm1::importItemClick() {
             changed = changedGroups(groups, plugin());
             if (!changed.empty()) unwritten = unwrittenTexts();
         } catch (const std::exception& failure) {
-            return dialogs_.error(withFullStop(fromUtf8(failure.what())) + u"\r\r" + Text(kPluginUntouched));
+            return dialogs_.error(failureText(failure) + u"\r\r" + Text(kPluginUntouched));
         }
         if (changed.empty()) return dialogs_.information(kImportChangesNothing);
         if (!dialogs_.question(importQuestion(*source, encodingNote(*read), changed, unwritten))) return;
@@ -470,29 +491,56 @@ Text TForm1::importQuestion(const ChosenFile& source, TextView readAs,
     return question + u"\r\r" + Text(kImportQuestionSure);
 }
 
-// What the boxes hold that choosing the plug-in again would not show: text typed but not written,
-// which an import replaces when it shows the plug-in again. The count box counts as shown when it
-// holds what loading a project makes of the file's count (at least 1, at least the project).
+// What the boxes hold that the plug-in does not: text typed but not written, which an import
+// replaces when it shows the plug-in again. The count box counts as shown when it holds what
+// loading a project makes of the file's count (at least 1, at least the project).
 std::vector<Text> TForm1::unwrittenTexts() const {
     std::vector<Text> unwritten;
     const Configuration config = plugin().readConfiguration();
     const auto p = parseWholeNumber(djhtxt.text());
     const bool slot = p && isProjectSlot(*p);
-    if (ntrusrtxt.text() != cp936::decode(config.suffix)) unwritten.push_back(Text(kGroupSuffix));
-    if (titleTxt.text() != cp936::decode(config.title)) unwritten.push_back(Text(kGroupTitle));
+    if (!holdsField(ntrusrtxt.text(), config.suffix, kMenuSuffixWidth)) unwritten.push_back(Text(kGroupSuffix));
+    if (!holdsField(titleTxt.text(), config.title, kMenuTitleWidth)) unwritten.push_back(Text(kGroupTitle));
     const int shownCount = std::max({std::min(config.count, kProjectSlots), 1, slot ? *p : 0});
     if (parseWholeNumber(gameNumTxt.text()) != shownCount) unwritten.push_back(Text(kGroupCount));
     if (!slot) return unwritten;
     const Project project = plugin().readProject(*p);
-    if (gameNameTxt.text() != cp936::decode(project.name)) unwritten.push_back(projectGroup(*p, u"名称"));
+    if (!holdsField(gameNameTxt.text(), project.name, kNameWidth)) unwritten.push_back(projectGroup(*p, u"名称"));
     std::vector<Text> loaded, held;
+    std::vector<Bytes> heldBytes;
     for (const Bytes& line : project.lines) loaded.push_back(cp936::decode(line));
     for (int i = 0; i < NRtxt.lineCount(); ++i) held.push_back(NRtxt.line(i));
+    for (const Text& line : held) heldBytes.push_back(textBytes(line));
     // The memo leaves a last empty line uncounted.
     while (!loaded.empty() && loaded.back().empty()) loaded.pop_back();
     while (!held.empty() && held.back().empty()) held.pop_back();
-    if (loaded != held) unwritten.push_back(projectGroup(*p, u"备忘"));
+    const PackedMemo written = packMemo(heldBytes);
+    if (loaded != held && (written.pageCount != project.storedPageCount || written.pages != packMemo(project.lines).pages))
+        unwritten.push_back(projectGroup(*p, u"备忘"));
     return unwritten;
+}
+
+bool TForm1::holdsUnwrittenText() const {
+    if (PluginPath.path.empty()) return false;
+    try {
+        return !unwrittenTexts().empty();
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+// A done box's text: "done" claims no more than where the write landed.
+Text TForm1::doneText(TextView done) const {
+    switch (plugin().landing()) {
+    case WriteLanding::Storage: return Text(done);
+    case WriteLanding::NotFlushed: return Text(done) + u"\r\r" + Text(kEjectBeforePulling);
+    case WriteLanding::Copy: break;
+    }
+    const Text name = PluginPath.shown.substr(fileNameStart(PluginPath.shown));
+    const Text copy = Text(kWrittenToCopy) + u"\r" + Text(kDownloadAndReplace) + name + Text(kDownloadMayBeNumbered) +
+                      name + Text(kDownloadMayBeNumberedEnd);
+    // A single write's "done" would claim what the copy has not done yet.
+    return done == kWriteDone ? copy : Text(done) + u"\r\r" + copy;
 }
 
 // In their order; the plug-in is shown again once all are written. A failure says which groups
@@ -506,11 +554,11 @@ void TForm1::writeGroups(const std::vector<ImportGroup>& groups) {
         }
         choosePlugin(PluginPath);
     } catch (const std::exception& failure) {
-        const Text shown = withFullStop(fromUtf8(failure.what()));
+        const Text shown = failureText(failure);
         return dialogs_.error(shown + u"\r\r" +
                               (written.empty() ? Text(kImportStoppedAtFirst) : Text(kImportStopped) + groupList(written)));
     }
-    dialogs_.information(Text(kImportDone) + groupList(written));
+    dialogs_.information(doneText(Text(kImportDone) + groupList(written)));
 }
 
 }  // namespace talvo::form

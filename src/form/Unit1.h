@@ -55,6 +55,10 @@ public:
     TForm1& operator=(const TForm1&) = delete;
 
     const ChosenFile& pluginPath() const { return PluginPath; }
+    // Whether a box holds text that the plug-in does not (typed but not written), so that closing
+    // the window would lose it. False before a plug-in is chosen; true when the plug-in cannot be
+    // read to tell.
+    bool holdsUnwrittenText() const;
 
     // ---- What the user does, as a window reports it ----
     // A click on a control (a button's is its press); only the left button's click counts.
@@ -69,6 +73,10 @@ public:
     bool accessKey(char16_t letter);
     // A single file dropped on the window is chosen as if picked in the dialog.
     void fileDropped(const ChosenFile& file);
+    // What of a paste into a memo that begins on line `firstLine` to put in: the lines of it that
+    // the line limit would cut in any case are left out (for a window whose box is slow to take
+    // a long text), so that the memo ends as the whole paste would leave it, after the same box.
+    Text pasteToTake(ControlId memo, int firstLine, TextView pasted) const;
 
     // ---- Handlers, named after control and event ----
     void filebutClick();
@@ -128,6 +136,7 @@ private:
     Text importQuestion(const ChosenFile& source, TextView readAs,
                         const std::vector<ImportGroup>& changed, const std::vector<Text>& unwritten) const;
     std::vector<Text> unwrittenTexts() const;
+    Text doneText(TextView done) const;
     void writeGroups(const std::vector<ImportGroup>& groups);
 
     Dialogs& dialogs_;

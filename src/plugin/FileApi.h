@@ -18,6 +18,13 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// Where a write that succeeded has gone, which decides what the window may say about it.
+enum class WriteLanding {
+    Storage,      // flushed to the medium itself (see FileApi::flush)
+    NotFlushed,   // into the file, but nothing confirms that it left the system's cache
+    Copy,         // into a copy of the file; the file itself is unchanged
+};
+
 // Every call returns 0 or the operating system's error number: an errno value, or on Windows the
 // GetLastError() value of Windows' own file API.
 class FileApi {
@@ -56,6 +63,12 @@ public:
     // others keep open, or one without rights to read it, has one too). A seam that cannot tell
     // files apart keeps this, which fails; isSameFile then compares the paths themselves.
     virtual int identity(const std::string& path, FileIdentity& id) { return unsupported(path, id); }
+
+    // Where this seam's writes to the file at `path` land once flush() has succeeded.
+    virtual WriteLanding landing(const std::string& /*path*/) { return WriteLanding::Storage; }
+    // The user's text for an error number of this seam; empty for the system's own text
+    // (describeSystemError).
+    virtual std::string describe(int /*error*/) { return {}; }
 
     // Whether an error of create() says that the file exists already.
     static bool alreadyExists(int error) {

@@ -10,6 +10,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A failure whose text is a whole sentence of the file access's own, in the user's language
+// (FileApi::describe), to be shown as it is.
+class ExplainedError : public PluginError {
+public:
+    using PluginError::PluginError;
+};
+
 // The user's text for an operating system error number (an errno value, on Windows a
 // GetLastError() value): the common causes by name, any other as "I/O error N".
 std::string describeSystemError(int error);

@@ -76,8 +76,11 @@ public:
     }
 
 private:
-    static void check(int error) {
-        if (error != 0) throw PluginError(describeSystemError(error));
+    void check(int error) {
+        if (error == 0) return;
+        const std::string described = api_.describe(error);
+        if (!described.empty()) throw ExplainedError(described);
+        throw PluginError(describeSystemError(error));
     }
 
     FileApi& api_;
@@ -99,6 +102,8 @@ NameSink collectInto(std::vector<Bytes>& names) {
 
 PluginFile::PluginFile(std::string path, FileApi& api, Access access)
     : path_(std::move(path)), api_(&api), access_(access) {}
+
+WriteLanding PluginFile::landing() const { return api_->landing(path_); }
 
 void PluginFile::readConfiguration(const ConfigurationSink& sink) const {
     OpenPlugin file(*api_, path_, access_);

@@ -74,6 +74,8 @@ public:
     explicit PluginFile(std::string path, FileApi& api = systemFileApi(), Access access = Access::ReadWrite);
 
     const std::string& path() const { return path_; }
+    // Where this file's writes land once an operation has written them.
+    WriteLanding landing() const;
 
     // Menu suffix, menu title, project count, then the names of projects 1..count.
     void readConfiguration(const ConfigurationSink& sink) const;

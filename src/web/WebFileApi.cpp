@@ -3,10 +3,15 @@
 #include <emscripten.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <unordered_map>
+
+#include "Messages.h"
 
 namespace talvo::web {
 namespace {
+
+using form::Text;
 
 // The page's file calls (Talvo.files); handles are numbers the page gives.
 EM_ASYNC_JS(int, jsFileOpen, (const char* path, int forWriting, int* handle), {
@@ -26,6 +31,16 @@ EM_ASYNC_JS(int, jsFileReplace, (const char* from, const char* to), {
     return Talvo.files.replace(UTF8ToString(from), UTF8ToString(to));
 });
 EM_JS(int, jsFileRemove, (const char* path), { return Talvo.files.remove(UTF8ToString(path)); });
+// 0: the file itself, through the browser; 1: a copy in the page.
+EM_JS(int, jsFileIsCopy, (const char* path), { return Talvo.files.isCopy(UTF8ToString(path)) ? 1 : 0; });
+
+// "1.2 MB" (one decimal), or "640 kB" below a megabyte.
+Text sizeText(double bytes) {
+    char text[32];
+    if (bytes >= 1000 * 1000) std::snprintf(text, sizeof text, "%.1f MB", bytes / (1000 * 1000));
+    else std::snprintf(text, sizeof text, "%.0f kB", bytes / 1000);
+    return form::fromUtf8(text);
+}
 
 class BrowserFileApi final : public FileApi {
 public:
@@ -66,7 +81,10 @@ public:
         return 0;
     }
 
-    int flush(Handle handle) override { return jsFileFlush(static_cast<int>(handle)); }
+    int flush(Handle handle) override {
+        flushedBytes_ = jsFileSize(static_cast<int>(handle));
+        return jsFileFlush(static_cast<int>(handle));
+    }
 
     int close(Handle handle) override {
         positions_.erase(handle);
@@ -76,6 +94,20 @@ public:
     int replace(const std::string& from, const std::string& to) override { return jsFileReplace(from.c_str(), to.c_str()); }
     int remove(const std::string& path) override { return jsFileRemove(path.c_str()); }
 
+    // The browser writes the file through a copy it makes of it and then moves into its place,
+    // and flushes neither: nothing confirms that the bytes reached the card.
+    WriteLanding landing(const std::string& path) override {
+        return jsFileIsCopy(path.c_str()) ? WriteLanding::Copy : WriteLanding::NotFlushed;
+    }
+    // A full card fails the browser's copy of the whole file; a refused permission is the user's
+    // answer to the browser's question, which comes again at the next write.
+    std::string describe(int error) override {
+        if (error == ENOSPC && flushedBytes_ > 0)
+            return form::toUtf8(Text(form::kBrowserDiskFull) + sizeText(flushedBytes_) + Text(form::kBrowserDiskFullEnd));
+        if (error == EPERM) return form::toUtf8(form::kBrowserNotAllowed);
+        return {};
+    }
+
 private:
     int opened(int error, Handle& handle) {
         handle = error ? -1 : h_;
@@ -84,6 +116,7 @@ private:
     }
 
     int h_ = -1;
+    double flushedBytes_ = 0;  // the length of the file last flushed
     std::unordered_map<Handle, std::int64_t> positions_;
 };
 
@@ -96,7 +129,7 @@ FileApi& browserFileApi() {
 
 // The errno values the page answers with, as this build numbers them.
 extern "C" EMSCRIPTEN_KEEPALIVE int talvo_errno(int which) {
-    static constexpr int kCodes[] = {ENOENT, EACCES, ENOSPC, EIO, EEXIST, EINVAL, EBADF, EMFILE};
+    static constexpr int kCodes[] = {ENOENT, EACCES, ENOSPC, EIO, EEXIST, EINVAL, EBADF, EMFILE, EPERM};
     return which >= 0 && which < int(std::size(kCodes)) ? kCodes[which] : EIO;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The plug-in file access in a browser. Files are known to the page by the paths it gave them
-// when the user chose or dropped them (see page/talvo-page.js, Talvo.files): a file handle of the
+// when the user chose or dropped them (see page/files.js): a file handle of the
 // File System Access API where the browser has it, else a copy in memory that the user downloads.
-// Each open reads the file whole; reads come from that copy; writes are kept in order and go to
-// the file at the flush, through one writable stream at their positions, whose close() is the
-// flush (the browser moves the written file into place then: all or nothing). Browser errors come
-// back as the errno values whose texts the desktop shows for the same cause.
+// Each open reads the file whole (the opens of one action, until it waits for the user, share one
+// read); reads come from that copy and writes go into it; the flush writes it whole through one
+// writable stream, whose close() puts it in the file's place (all or nothing; the browser flushes
+// nothing, so a write lands WriteLanding::NotFlushed, or Copy in a page's copy). Browser errors
+// come back as the errno values whose texts the desktop shows for the same cause, but for a full
+// card and a refused permission, which have texts of their own.
 
 #include "FileApi.h"
 

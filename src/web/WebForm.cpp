@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Dialogs.h"
+#include "Fit.h"
 #include "FormLayout.h"
 #include "InputLimit.h"
 #include "Messages.h"
@@ -33,6 +34,14 @@ EM_JS(void, jsAddControl, (int id, const char* name, int kind, int parent, int l
     Talvo.addControl(id, UTF8ToString(name), kind, parent, left, top, width, height,
                      Talvo.fromHeap(caption, captionLength), fontPixels, flags, tabIndex);
 });
+EM_JS(void, jsPlaceControl, (int id, int left, int top, int width, int height, int fontPixels), {
+    Talvo.placeControl(id, left, top, width, height, fontPixels);
+});
+EM_JS(void, jsPlaceWindow, (int width, int height, int statusFontPixels), {
+    Talvo.placeWindow(width, height, statusFontPixels);
+});
+EM_JS(void, jsPlaceStatusPanel, (int index, int width), { Talvo.placeStatusPanel(index, width); });
+EM_JS(void, jsNameBox, (int box, int name, int note1, int note2), { Talvo.nameBox(box, name, note1, note2); });
 EM_JS(void, jsAddStatusPanel, (const char16_t* text, int length, int width, int last), {
     Talvo.addStatusPanel(Talvo.fromHeap(text, length), width, last);
 });
@@ -52,18 +61,19 @@ EM_JS(void, jsReplace, (int id, int fromLine, int fromColumn, int toLine, int to
     Talvo.memo(id).replace(fromLine, fromColumn, toLine, toColumn, Talvo.fromHeap(text, length), program);
 });
 EM_JS(void, jsClear, (int id), { Talvo.memo(id).clear(); });
-EM_JS(void, jsCloseWindow, (), { Talvo.closeWindow(); });
-EM_JS(int, jsDownloadMode, (), { return Talvo.downloadMode ? 1 : 0; });
+// The page may first ask whether to leave an edited copy undownloaded.
+EM_ASYNC_JS(void, jsCloseWindow, (), { await Talvo.closeWindow(); });
 EM_JS(void, jsReady, (), { Talvo.ready(); });
 
 // Boxes and pickers: the handler waits here until the user has answered.
 EM_ASYNC_JS(int, jsMessageBox, (int kind, const char16_t* text, int length), {
     return await Talvo.messageBox(kind, Talvo.fromHeap(text, length));
 });
+// `beside`: the chosen plug-in's path, where the picker starts (empty before one is chosen).
 EM_ASYNC_JS(void*, jsChooseFile, (const char16_t* filters, int length, int save, const char16_t* proposed,
-                                  int proposedLength), {
+                                  int proposedLength, const char* beside), {
     return Talvo.toHeap(await Talvo.chooseFile(Talvo.fromHeap(filters, length), save,
-                                               Talvo.fromHeap(proposed, proposedLength)));
+                                               Talvo.fromHeap(proposed, proposedLength), UTF8ToString(beside)));
 });
 
 enum BoxKind { kInformation = 0, kError = 1, kQuestion = 2 };
@@ -110,21 +120,9 @@ struct WebMemo final : form::MemoView {
     int id;
 };
 
-// Where a write went when the page cannot write the file in place: into the page's copy, which
-// the user still has to download and put on the card.
-constexpr TextView kWrittenToCopy =
-    u"已写入浏览器中的副本，存储卡上的插件还没有改动。\r请点“下载修改后的插件”保存，再把下载的文件复制到存储卡上。";
-
 class WebDialogs final : public form::Dialogs {
 public:
-    void information(TextView message) override {
-        if (jsDownloadMode() && (message == form::kWriteDone || message.starts_with(form::kImportDone))) {
-            const Text shown = message == form::kWriteDone ? Text(kWrittenToCopy)
-                                                           : Text(message) + u"\r\r" + Text(kWrittenToCopy);
-            return box(kInformation, shown), void();
-        }
-        box(kInformation, message);
-    }
+    void information(TextView message) override { box(kInformation, message); }
     void error(TextView message) override { box(kError, message); }
     bool question(TextView message) override { return box(kQuestion, message) == 1; }
     std::optional<form::ChosenFile> chooseFile(const std::vector<form::FileFilter>& filters) override {
@@ -139,13 +137,14 @@ private:
     static int box(BoxKind kind, TextView message) {
         return jsMessageBox(kind, message.data(), static_cast<int>(message.size()));
     }
+    static std::string besidePath();
     // The page answers with the path it keeps the file under, a line break and the name to show.
     static std::optional<form::ChosenFile> choose(const std::vector<form::FileFilter>& filters, bool save,
                                                   TextView proposed) {
         Text list;
         for (const form::FileFilter& f : filters) list += f.caption + u'\t' + f.patterns + u'\n';
         const Text answer = takeText(jsChooseFile(list.data(), static_cast<int>(list.size()), save, proposed.data(),
-                                                  static_cast<int>(proposed.size())));
+                                                  static_cast<int>(proposed.size()), besidePath().c_str()));
         return chosen(answer);
     }
 
@@ -173,6 +172,8 @@ struct WebWindow {
 
 WebWindow* window = nullptr;
 
+std::string WebDialogs::besidePath() { return window && window->form ? window->form->pluginPath().path : std::string(); }
+
 int tabIndexOf(ControlId id) {
     for (std::size_t i = 0; i < form::kTabOrder.size(); ++i)
         if (form::kTabOrder[i] == id) return static_cast<int>(i) + 1;
@@ -183,13 +184,17 @@ void addMenu(const char* id, TextView caption, bool onBar) {
     jsAddMenu(id, caption.data(), static_cast<int>(caption.size()), onBar);
 }
 
+// Each control gets its place in the Tab order (0 for none); the page puts the elements in that
+// order, which is the order a keyboard and a screen reader go through them.
 void buildPage() {
     for (const form::ControlSpec& spec : form::kControls) {
-        const int tab = (spec.flags & form::kNoTabStop) ? -1 : tabIndexOf(spec.id);
         jsAddControl(static_cast<int>(spec.id), spec.name, static_cast<int>(spec.kind), static_cast<int>(spec.parent),
                      spec.place.left, spec.place.top, spec.place.width, spec.place.height, spec.caption.data(),
-                     static_cast<int>(spec.caption.size()), spec.fontPixels, spec.flags, tab);
+                     static_cast<int>(spec.caption.size()), spec.fontPixels, spec.flags, tabIndexOf(spec.id));
     }
+    for (const form::BoxCaptions& c : form::kBoxCaptions)
+        jsNameBox(static_cast<int>(c.box), static_cast<int>(c.name), static_cast<int>(c.notes[0]),
+                  static_cast<int>(c.notes[1]));
     for (const form::StatusPanel& panel : form::kStatusPanels)
         jsAddStatusPanel(panel.text.data(), static_cast<int>(panel.text.size()), panel.width,
                          &panel == &form::kStatusPanels.back());
@@ -248,15 +253,40 @@ EMSCRIPTEN_KEEPALIVE void* talvo_acceptInput(void* before, void* proposed, int c
     const auto accepted = talvo::form::acceptInput(b, p, static_cast<std::size_t>(caret), maxBytes);
     if (!accepted) return nullptr;
     *caretOut = static_cast<int>(accepted->caret);
-    const std::int32_t length = static_cast<std::int32_t>(accepted->text.size());
-    auto* block = static_cast<char*>(std::malloc(sizeof length + accepted->text.size() * sizeof(char16_t)));
-    std::memcpy(block, &length, sizeof length);
-    std::memcpy(block + sizeof length, accepted->text.data(), accepted->text.size() * sizeof(char16_t));
-    return block;
+    return talvo::web::makeText(accepted->text);
 }
 // The byte limit of the user's input into a box (FormLayout.h), 0 for none.
 EMSCRIPTEN_KEEPALIVE int talvo_maxBytes(int control) {
     return talvo::form::controlSpec(static_cast<talvo::form::ControlId>(control)).maxBytes;
+}
+// Whether closing the page would lose text typed but not written (form/Unit1.h).
+EMSCRIPTEN_KEEPALIVE int talvo_holdsUnwrittenText() { return window->form->holdsUnwrittenText() ? 1 : 0; }
+// The scale to lay the window out at (form/Fit.h) in a viewport of `areaWidth` × `areaHeight` CSS
+// pixels (96 to the inch at the browser's 100 %) when the page around the client area takes
+// `frameWidth` × `frameHeight`.
+EMSCRIPTEN_KEEPALIVE int talvo_fittingDpi(int frameWidth, int frameHeight, int areaWidth, int areaHeight) {
+    return talvo::form::fittingDpi(talvo::form::kTableDpi, {frameWidth, frameHeight}, {areaWidth, areaHeight});
+}
+// Lays the window out at `dpi`, as a desktop window does: each control's place and font, the
+// client area and the status bar's panels.
+EMSCRIPTEN_KEEPALIVE void talvo_layOut(int dpi) {
+    using namespace talvo::form;
+    for (const ControlSpec& spec : kControls) {
+        const Rect r = placeInParent(spec, dpi);
+        talvo::web::jsPlaceControl(static_cast<int>(spec.id), r.left, r.top, r.width, r.height,
+                                   fontPixels(spec.fontPixels ? spec.fontPixels : kWindowFontPixels, dpi));
+    }
+    talvo::web::jsPlaceWindow(scaledPixels(kClientArea.width, dpi), scaledPixels(kClientArea.height, dpi),
+                              fontPixels(kWindowFontPixels, dpi));
+    for (std::size_t i = 0; i < kStatusPanels.size(); ++i)
+        talvo::web::jsPlaceStatusPanel(static_cast<int>(i), scaledPixels(kStatusPanels[i].width, dpi));
+}
+// What of the user's paste into a memo to put in (TForm1::pasteToTake), the paste beginning on
+// line `firstLine`. Takes the text; the answer is a text block for the page to free.
+EMSCRIPTEN_KEEPALIVE void* talvo_pasteToTake(int memo, int firstLine, void* pasted) {
+    const talvo::form::Text kept = window->form->pasteToTake(static_cast<talvo::form::ControlId>(memo), firstLine,
+                                                             talvo::web::takeText(pasted));
+    return talvo::web::makeText(kept);
 }
 // The chosen plug-in's path as the page keeps it (UTF-8, to be freed), empty before one is chosen.
 EMSCRIPTEN_KEEPALIVE char* talvo_pluginPath() { return strdup(window->form->pluginPath().path.c_str()); }

@@ -23,4 +23,13 @@ inline form::Text takeText(void* block) {
     return text;
 }
 
+// A block of `text` for the page to take (and free).
+inline void* makeText(form::TextView text) {
+    const std::int32_t length = static_cast<std::int32_t>(text.size());
+    auto* block = static_cast<char*>(std::malloc(sizeof length + text.size() * sizeof(char16_t)));
+    std::memcpy(block, &length, sizeof length);
+    std::memcpy(block + sizeof length, text.data(), text.size() * sizeof(char16_t));
+    return block;
+}
+
 }  // namespace talvo::web

@@ -42,6 +42,49 @@ TEST(FormMemoLimit, TypingAfter396LinesIsRefusedOnce) {
     EXPECT_EQ(f.NRtxt.lines.back(), u"");
 }
 
+// A paste cut to what can stay before it goes in leaves the memo and the boxes as the whole
+// paste does, wherever it lands: in an empty memo or among lines, with LF or CR LF breaks, with
+// lines that wrap, and with text after the caret that moves down with it.
+TEST(FormMemoLimit, APasteCutBeforeItGoesInEndsAsTheWholePaste) {
+    struct PasteCase {
+        const char* name;
+        int memoLines;
+        TextPosition at;
+        int pastedLines;
+        Text lineBreak;
+        Text linePrefix;
+    };
+    const Text wide(45, u'w');  // wraps into two memo lines
+    const std::vector<PasteCase> rows = {
+        {"100,000 lines into an empty memo", 0, {0, 0}, 100000, u"\n", u"p "},
+        {"400 lines: four boxes, nothing left out", 0, {0, 0}, 400, u"\n", u"p "},
+        {"401 lines", 0, {0, 0}, 401, u"\n", u"p "},
+        {"405 lines", 0, {0, 0}, 405, u"\n", u"p "},
+        {"2000 lines after 300, CR LF", 300, {300, 0}, 2000, u"\r\n", u"p "},
+        {"1000 lines into the middle of a line", 10, {4, 3}, 1000, u"\n", u"p "},
+        {"1000 lines at the last line", 396, {395, 0}, 1000, u"\n", u"p "},
+        {"300 wrapping lines", 0, {0, 0}, 300, u"\n", wide},
+        {"3 lines: left whole", 5, {2, 0}, 3, u"\n", u"p "},
+    };
+    for (const PasteCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        Text pasted;
+        for (int i = 0; i < row.pastedLines; ++i) pasted += (i ? row.lineBreak : Text()) + row.linePrefix + decimal(i);
+        FakeWindow whole, cut;
+        for (FakeWindow* f : {&whole, &cut}) {
+            f->pasteMemo(ControlId::NRtxt, numbered(u"old ", row.memoLines));
+            f->dialogs.boxes.clear();
+        }
+        whole.typeInMemo(ControlId::NRtxt, row.at, pasted);
+        const Text kept = cut.form.pasteToTake(ControlId::NRtxt, row.at.line, pasted);
+        EXPECT_TRUE(pasted.starts_with(kept));
+        if (row.pastedLines > 500) EXPECT_LT(kept.size(), pasted.size());
+        cut.typeInMemo(ControlId::NRtxt, row.at, kept);
+        EXPECT_EQ(cut.NRtxt.counted(), whole.NRtxt.counted());
+        EXPECT_EQ(cut.dialogs.boxes, whole.dialogs.boxes);
+    }
+}
+
 // A page count byte above 99 was never written by this tool: 99 pages are loaded, and the excess
 // is reported once.
 TEST_F(FormTest, APageCountAbove99LoadsFirst396LinesWithOneMessage) {

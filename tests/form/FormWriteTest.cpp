@@ -164,5 +164,104 @@ TEST_F(FormTest, WritesToAMissingFileAreReported) {
     }
 }
 
+// The system's files, with the writes landing where a test says, and the flush failing with an
+// error number that has a text of its own, as a browser's file access does.
+struct LandingFileApi final : FileApi {
+    WriteLanding where = WriteLanding::Storage;
+    int flushError = 0;
+    int open(const std::string& p, Handle& h) override { return systemFileApi().open(p, h); }
+    int size(Handle h, std::int64_t& n) override { return systemFileApi().size(h, n); }
+    int seek(Handle h, std::int64_t o) override { return systemFileApi().seek(h, o); }
+    int read(Handle h, char* b, std::size_t n, std::size_t& got) override { return systemFileApi().read(h, b, n, got); }
+    int write(Handle h, const char* b, std::size_t n, std::size_t& put) override { return systemFileApi().write(h, b, n, put); }
+    int flush(Handle h) override { return flushError ? flushError : systemFileApi().flush(h); }
+    int close(Handle h) override { return systemFileApi().close(h); }
+    WriteLanding landing(const std::string&) override { return where; }
+    std::string describe(int error) override { return error == ENOSPC ? "存储卡满了。" : std::string(); }
+};
+
+// "Done" says no more than where the write went: on the medium, written but not confirmed there
+// (the box adds that the card is to be ejected first), or into a copy still to be downloaded
+// (the box says so instead, naming the plug-in the download is to replace).
+TEST_F(FormTest, TheDoneBoxSaysWhereTheWriteLanded) {
+    const Text copy = Text(kWrittenToCopy) + u"\r" + Text(kDownloadAndReplace) + u"Talvo.plg" +
+                      Text(kDownloadMayBeNumbered) + u"Talvo.plg" + Text(kDownloadMayBeNumberedEnd);
+    const struct {
+        WriteLanding where;
+        Text shown;
+    } landings[] = {
+        {WriteLanding::Storage, Text(kWriteDone)},
+        {WriteLanding::NotFlushed, Text(kWriteDone) + u"\r\r" + Text(kEjectBeforePulling)},
+        {WriteLanding::Copy, copy},
+    };
+    for (const auto& landing : landings) {
+        for (const ControlId button : {ControlId::usrbut, ControlId::listNumbut, ControlId::xiangmuBut, ControlId::memoBut}) {
+            SCOPED_TRACE(controlSpec(button).name + std::string(" landing ") + std::to_string(int(landing.where)));
+            LandingFileApi api;
+            api.where = landing.where;
+            FakeWindow f(api);
+            const Bytes image = chooseStandard(f);
+            f.type(ControlId::ntrusrtxt, u"XYZ");
+            f.click(button);
+            EXPECT_EQ(f.dialogs.take(), std::vector<Box>{informationBox(landing.shown)});
+            if (button != ControlId::usrbut) continue;
+            Bytes expected = image;
+            splice(expected, kSuffixAt, padded("XYZ", 28));
+            EXPECT_TRUE(fileHolds(path, expected));
+        }
+    }
+}
+
+// A seam's own text for a failure is shown as it is, without a full stop after its own.
+TEST_F(FormTest, AFailureShowsTheFileAccessOwnText) {
+    LandingFileApi api;
+    FakeWindow f(api);
+    chooseStandard(f);
+    for (const auto& [error, shown] : {std::pair{ENOSPC, Text(u"存储卡满了。")}, std::pair{EACCES, Text(u"File access denied.")}}) {
+        api.flushError = error;
+        f.type(ControlId::ntrusrtxt, u"XYZ");
+        f.click(ControlId::usrbut);
+        EXPECT_EQ(f.dialogs.take(), std::vector<Box>{errorBox(shown)});
+    }
+}
+
+// What closing the window would lose: text in a box that differs from the plug-in's, whatever
+// typed it there; none before a plug-in is chosen, none once it is written; unknown (so: some)
+// when the plug-in cannot be read.
+TEST_F(FormTest, HoldsUnwrittenTextWhileABoxDiffersFromThePlugin) {
+    EXPECT_FALSE(w.form.holdsUnwrittenText());
+    w.typeInMemo(ControlId::NRtxt, {0, 0}, u"typed before a plug-in");
+    EXPECT_FALSE(w.form.holdsUnwrittenText());
+    chooseStandard();
+    EXPECT_FALSE(w.form.holdsUnwrittenText());
+    const struct {
+        const char* name;
+        std::function<void(FakeWindow&)> edit;
+        ControlId write;
+    } rows[] = {
+        {"suffix", [](FakeWindow& f) { f.type(ControlId::ntrusrtxt, u"new"); }, ControlId::usrbut},
+        {"title", [](FakeWindow& f) { f.type(ControlId::titleTxt, u"new"); }, ControlId::listNumbut},
+        {"count", [](FakeWindow& f) { f.type(ControlId::gameNumTxt, u"7"); }, ControlId::listNumbut},
+        {"name", [](FakeWindow& f) { f.type(ControlId::gameNameTxt, u"new"); }, ControlId::xiangmuBut},
+        {"memo", [](FakeWindow& f) { f.typeInMemo(ControlId::NRtxt, {0, 0}, u"x"); }, ControlId::memoBut},
+        {"memo cleared", [](FakeWindow& f) { f.click(ControlId::memoCleanBut); }, ControlId::memoBut},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.edit(w);
+        EXPECT_TRUE(w.form.holdsUnwrittenText());
+        w.click(row.write);
+        w.dialogs.take();
+        EXPECT_FALSE(w.form.holdsUnwrittenText());
+    }
+    // Choosing another project shows the file's text again: nothing is unwritten.
+    w.typeInMemo(ControlId::NRtxt, {0, 0}, u"x");
+    w.type(ControlId::djhtxt, u"2");
+    EXPECT_FALSE(w.form.holdsUnwrittenText());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(w.form.holdsUnwrittenText());
+    EXPECT_EQ(w.dialogs.take(), std::vector<Box>{});
+}
+
 }  // namespace
 }  // namespace talvo::formtest

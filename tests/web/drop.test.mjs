@@ -11,7 +11,8 @@
 // image.test.mjs checks against the binary whenever it is there.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -23,7 +24,7 @@ import {
   pageCountSlotOffset, pageOffset,
 } from './support/image.mjs';
 
-const done = '写入此项目数据完成！';
+const done = '写入此项目数据完成！\n\n浏览器不确认数据已经写到存储卡上。拔出存储卡之前，请先在系统中安全弹出（推出）存储卡。';
 
 let server;
 let display;
@@ -93,10 +94,10 @@ async function clickAndAnswer(page, name, keys) {
 }
 let promptsAnswered = 0;
 
-test('a dropped file on disk is written in place with the desktop window\'s bytes', async () => {
+test('a dropped file on disk is written in place with the desktop window\'s bytes', async (t) => {
   const binary = generatorBinary();
   const original = binary ? demoImageFromGenerator(binary) : makeImage(demoContent);
-  if (!binary) test.diagnostic('tools/make-plugin-image is not built: the demo image comes from support/image.mjs');
+  if (!binary) t.diagnostic('tools/make-plugin-image is not built: the demo image comes from support/image.mjs');
   const file = join(folder, 'Talvo.plg');
   writeFileSync(file, original);
 
@@ -120,10 +121,10 @@ test('a dropped file on disk is written in place with the desktop window\'s byte
   await box(page, 'usrclear').click();
   await box(page, 'ntrusrtxt').click();
   await page.keyboard.type('ABC 热键');
-  // Turned down, the write fails as the desktop's does without access, and nothing changes.
+  // Turned down, the write fails, saying that the browser asks again, and nothing changes.
   await clickAndAnswer(page, 'usrbut', refuse);
   const refused = await answerBox(page);
-  assert.deepEqual([refused.kind, refused.text], ['error', 'File access denied.']);
+  assert.deepEqual([refused.kind, refused.text], ['error', '浏览器没有得到保存修改的许可，此次写入未改动插件文件。下次写入时浏览器会再次询问。']);
   assert.deepEqual(await drainBoxes(page), []);
   assert.ok(readFileSync(file).equals(original));
   await clickAndAnswer(page, 'usrbut', grant);
@@ -169,4 +170,45 @@ test('a dropped file on disk is written in place with the desktop window\'s byte
   const written = readFileSync(file);
   assert.equal(written.length, original.length);
   assert.ok(written.equals(expected), `whole file as expected (first difference at ${written.findIndex((b, i) => b !== expected[i])})`);
+});
+
+// A card with room for the plug-in but not for the browser's copy of it (a small tmpfs, where the
+// machine lets the test mount one): the write fails with the browser's own text, the file is as
+// it was and the browser's copy (Talvo.plg.crswap) is gone.
+test('on a nearly full card a write fails, leaving the plug-in as it was and no copy beside it', async (t) => {
+  const card = mkdtempSync(join(tmpdir(), 'talvo-card-'));
+  try {
+    execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=1800k', 'tmpfs', card], { stdio: 'ignore' });
+  } catch {
+    rmSync(card, { recursive: true, force: true });
+    t.skip('no tmpfs can be mounted here (files.test.mjs fails a writable on purpose instead)');
+    return;
+  }
+  try {
+    const original = makeImage(demoContent);
+    const file = join(card, 'Talvo.plg');
+    writeFileSync(file, original);
+    const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
+    await context.addInitScript(watchPermissionCalls);
+    const page = await context.newPage();
+    await page.goto(`${server.origin}/index.html`);
+    await waitInteractive(page);
+    const where = await box(page, 'NRtxt').boundingBox();
+    await dropFile(page, file, where.x + where.width / 2, where.y + where.height / 2);
+    await page.waitForFunction(() => document.getElementById('filetxt').value.includes('Talvo.plg'));
+    assert.deepEqual(await drainBoxes(page), []);
+    await box(page, 'usrclear').click();
+    await box(page, 'ntrusrtxt').click();
+    await page.keyboard.type('FULL');
+    await clickAndAnswer(page, 'usrbut', grant);
+    const shown = await answerBox(page);
+    assert.deepEqual([shown.kind, shown.text],
+      ['error', '存储卡空间不足。浏览器写入时先在插件旁边存放整个插件的一份副本，需要约1.2 MB的空闲空间。此次写入未改动插件文件。']);
+    await context.close();
+    assert.ok(readFileSync(file).equals(original));
+    assert.deepEqual(readdirSync(card), ['Talvo.plg']);
+  } finally {
+    execFileSync('umount', [card], { stdio: 'ignore' });
+    rmSync(card, { recursive: true, force: true });
+  }
 });

@@ -12,7 +12,8 @@ import {
   encodeField, layout, makeImage, nameOffset, packPage, pageCountSlotOffset, pageOffset,
 } from './support/image.mjs';
 
-const done = '写入此项目数据完成！';
+// Written through the browser, which confirms nothing about the card, "done" says to eject it first.
+const done = '写入此项目数据完成！\n\n浏览器不确认数据已经写到存储卡上。拔出存储卡之前，请先在系统中安全弹出（推出）存储卡。';
 const caption = 'Talvo ConfigTool';
 
 // Five projects; project p holds 4p + 1 lines, so p + 1 pages.
@@ -372,7 +373,7 @@ describe('download mode', () => {
     await box(page, 'ntrusrtxt').click();
     await page.keyboard.type('ABC');
     await box(page, 'usrbut').click();
-    await expectBox(page, '已写入浏览器中的副本，存储卡上的插件还没有改动。\n请点“下载修改后的插件”保存，再把下载的文件复制到存储卡上。');
+    await expectBox(page, '已写入浏览器中的插件副本，存储卡上的插件还没有改动。\n请点“下载修改后的插件”，再用下载的文件替换存储卡上的Talvo.plg（浏览器可能在下载的文件名后加了编号，替换时请改回Talvo.plg）。');
     await expectNoBox(page);
 
     const download = page.waitForEvent('download');

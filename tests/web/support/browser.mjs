@@ -25,8 +25,8 @@ export function siteIsBuilt() {
   return existsSync(join(siteRoot, 'index.html'));
 }
 
-export function launchBrowser({ headless = true } = {}) {
-  return chromium.launch({ executablePath: chromiumPath, headless, args: chromiumArgs });
+export function launchBrowser({ headless = true, args = [] } = {}) {
+  return chromium.launch({ executablePath: chromiumPath, headless, args: [...chromiumArgs, ...args] });
 }
 
 // One server of the built site and one headless browser for all the tests of a file, started
@@ -60,11 +60,15 @@ const pickerOverride = () => {
 };
 
 // A page of a fresh browser context (so origin-private files and permissions start empty).
-export async function openPage(browser, origin, { query = '', overridePicker = true, onRequest } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
+// `scripts`: more scripts to run before the page's own ({ path } or a function).
+export async function openPage(browser, origin, {
+  query = '', overridePicker = true, onRequest, viewport = { width: 1000, height: 760 }, deviceScaleFactor = 1, scripts = [],
+} = {}) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor });
   const page = await context.newPage();
   if (onRequest) page.on('request', onRequest);
   if (overridePicker) await page.addInitScript(pickerOverride);
+  for (const script of scripts) await page.addInitScript(script);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   page.pageErrors = errors;

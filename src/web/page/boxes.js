@@ -1,0 +1,44 @@
+// Boxes: modal, captioned "Talvo ConfigTool"; the handler waits for the answer.
+import { boxShownToWaiters } from './actions.js';
+import { $ } from './captions.js';
+
+// Every box shown, as {kind, text}, for tests and tools.
+export const boxLog = [];
+
+export function messageBox(kind, text) {
+  const kindName = ['information', 'error', 'question'][kind];
+  boxLog.push({ kind: kindName, text });
+  const box = $('msgbox');
+  box.dataset.kind = kindName;
+  $('msgbox-text').textContent = text.replace(/\r\n|\r/g, '\n');
+  const focused = document.activeElement;
+  // A box's text or memo gets its selection back too (and with it the browser's own selection,
+  // which a focus from a click on the box's button leaves behind).
+  const selection = focused && typeof focused.setSelectionRange === 'function' && focused.selectionStart !== null
+    ? [focused.selectionStart, focused.selectionEnd, focused.selectionDirection] : null;
+  return new Promise((resolve) => {
+    const answer = (value) => {
+      box.removeEventListener('cancel', onCancel);
+      box.removeEventListener('keydown', onKey);
+      for (const b of box.querySelectorAll('button')) b.onclick = null;
+      box.close();
+      if (focused && focused !== document.body) focused.focus();
+      if (selection && document.activeElement === focused) focused.setSelectionRange(...selection);
+      resolve(value);
+    };
+    const onCancel = (e) => { e.preventDefault(); answer(0); };  // Esc: OK, or No
+    const onKey = (e) => {
+      if (kindName !== 'question' || e.ctrlKey || e.metaKey) return;
+      if (e.code === 'KeyY') { e.preventDefault(); answer(1); }
+      if (e.code === 'KeyN') { e.preventDefault(); answer(0); }
+    };
+    $('msgbox-ok').onclick = () => answer(0);
+    $('msgbox-yes').onclick = () => answer(1);
+    $('msgbox-no').onclick = () => answer(0);
+    box.addEventListener('cancel', onCancel);
+    box.addEventListener('keydown', onKey);
+    box.showModal();
+    $(kindName === 'question' ? 'msgbox-yes' : 'msgbox-ok').focus();
+    boxShownToWaiters();
+  });
+}

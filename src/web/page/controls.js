@@ -1,0 +1,330 @@
+// The controls of the table (form/FormLayout.h) as elements: single-line boxes, memos, labels,
+// buttons and the status bar, each passing on what the user does to the form; their places at
+// the scale the window is laid out at; a memo's undo history.
+import { call } from './actions.js';
+import { $, accessLetter, showCaption } from './captions.js';
+import { fromHeap, toHeap } from './heap.js';
+
+const kinds = ['GroupBox', 'LineBox', 'Memo', 'Label', 'Button', 'StatusBar'];
+const flag = { readOnly: 1, menuColour: 2, centred: 4, blue: 8, flat: 16, scrollBar: 32, noTabStop: 64 };
+const windowId = 32;  // ControlId::Window, the client area as a parent
+const elements = new Map();  // control id -> element
+const boxes = new Map();     // control id -> single-line box state
+const memos = new Map();     // control id -> Memo
+// The access letters of the buttons, for Alt and a letter.
+export const buttonLetters = new Set();
+
+function lineAt(text, position) {
+  let line = 0;
+  for (let i = text.indexOf('\n'); i >= 0 && i < position; i = text.indexOf('\n', i + 1)) ++line;
+  return line;
+}
+
+// A memo keeps its own undo history: the form amends the user's edits (wrapping, trimming) from
+// code, which would clear the browser's. One step is one edit of the user's (a key, a paste, a
+// cut, a finished composition) with the form's amendments of it; the form's own edits (loading,
+// clearing, the line limit) clear the history, as in the desktop window.
+const historyDepth = 500;
+
+class Memo {
+  constructor(id, element) {
+    this.id = id;
+    this.el = element;
+    this.last = element.value;  // the text as the form last saw it
+    this.cachedText = null;
+    this.cachedLines = [];
+    this.undoSteps = [];  // states before the user's edits, the latest last
+    this.redoSteps = [];
+  }
+  lines() {
+    const text = this.el.value;
+    if (text !== this.cachedText) { this.cachedText = text; this.cachedLines = text.split('\n'); }
+    return this.cachedLines;
+  }
+  heldLines() { return this.lines().length; }
+  heldLine(index) { return this.lines()[index] ?? ''; }
+  caretLine() { return lineAt(this.el.value, this.el.selectionEnd); }
+  offset(line, column) {
+    const lines = this.lines();
+    let offset = 0;
+    for (let i = 0; i < line && i < lines.length; ++i) offset += lines[i].length + 1;
+    return offset + column;
+  }
+  // The selection moves with the text around it as in the desktop's box: a caret where the text
+  // goes in ends up after it (so after loading, the caret is on the line after the last).
+  replace(fromLine, fromColumn, toLine, toColumn, text, program) {
+    const el = this.el;
+    const from = this.offset(fromLine, fromColumn);
+    const to = this.offset(toLine, toColumn);
+    const [start, end, top] = [el.selectionStart, el.selectionEnd, el.scrollTop];
+    const value = el.value;
+    el.value = value.slice(0, from) + text + value.slice(to);
+    const moved = (p) => (p < from ? p : p >= to ? p + text.length - (to - from) : from + text.length);
+    el.setSelectionRange(moved(start), moved(end));
+    el.scrollTop = top;
+    this.last = el.value;
+    if (program) this.forget();
+  }
+  clear() { this.el.value = ''; this.last = ''; this.forget(); }
+
+  state() { return { value: this.el.value, start: this.el.selectionStart, end: this.el.selectionEnd }; }
+  forget() { this.undoSteps = []; this.redoSteps = []; }
+  // Before each edit of the user's: the state to go back to.
+  remember() {
+    this.undoSteps.push(this.state());
+    if (this.undoSteps.length > historyDepth) this.undoSteps.shift();
+    this.redoSteps = [];
+  }
+  // Undo (or redo) one step; the form sees it as the user's edit, as the desktop's form does.
+  step(undo) {
+    const [from, to] = undo ? [this.undoSteps, this.redoSteps] : [this.redoSteps, this.undoSteps];
+    // A key that changed nothing (Backspace at the start) left a step that would do nothing.
+    while (from.length && from[from.length - 1].value === this.el.value) from.pop();
+    if (from.length === 0 || this.el.readOnly) return;
+    to.push(this.state());
+    const back = from.pop();
+    this.el.value = back.value;
+    this.el.setSelectionRange(back.start, back.end);
+    this.userEdited();
+  }
+  // A paste goes to the form's rule before the box takes it, so that a long one is cut to what
+  // can stay before the browser lays it out.
+  paste(e) {
+    const el = this.el;
+    if (el.readOnly || !e.clipboardData) return;
+    e.preventDefault();
+    const pasted = e.clipboardData.getData('text/plain');
+    if (pasted === '') return;
+    const block = Module._talvo_pasteToTake(this.id, lineAt(el.value, el.selectionStart), toHeap(pasted));
+    const kept = fromHeap(block + 4, HEAP32[block >> 2]).replace(/\r\n?/g, '\n');
+    _free(block);
+    this.remember();
+    el.setRangeText(kept, el.selectionStart, el.selectionEnd, 'end');
+    this.userEdited();
+  }
+  // The user's edit: the lines it touched, found by comparing with the text before it.
+  userEdited() {
+    const now = this.el.value;
+    const before = this.last;
+    if (now === before) return;
+    const shorter = Math.min(now.length, before.length);
+    let head = 0;
+    while (head < shorter && now.charCodeAt(head) === before.charCodeAt(head)) ++head;
+    let tail = 0;
+    while (tail < shorter - head && now.charCodeAt(now.length - 1 - tail) === before.charCodeAt(before.length - 1 - tail)) ++tail;
+    this.last = now;
+    call('talvo_userEditedMemo', this.id, lineAt(now, head), lineAt(now, now.length - tail));
+  }
+}
+
+// Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo (Cmd on a Mac); null for other keys.
+function historyKey(e) {
+  if (!(e.ctrlKey || e.metaKey) || e.altKey) return null;
+  const key = e.code === 'KeyZ' || e.key.toLowerCase() === 'z' ? 'z' : e.code === 'KeyY' || e.key.toLowerCase() === 'y' ? 'y' : null;
+  if (key === 'z') return e.shiftKey ? 'redo' : 'undo';
+  if (key === 'y' && !e.shiftKey) return 'redo';
+  return null;
+}
+
+// A single-line box: the user's edit passes the form's byte rule before it is taken.
+function lineBoxInput(id) {
+  const el = boxes.get(id).el;
+  lineBoxEdit(id, el.value, el.selectionEnd);
+}
+// A paste keeps its line breaks on the way to the rule, which takes the text up to the first
+// (the browser's own paste into a one-line box would join the lines).
+function lineBoxPaste(id, e) {
+  const box = boxes.get(id);
+  const el = box.el;
+  if (el.readOnly || !e.clipboardData) return;
+  e.preventDefault();
+  const pasted = e.clipboardData.getData('text/plain');
+  const [start, end] = [el.selectionStart, el.selectionEnd];
+  [box.selectionStart, box.selectionEnd] = [start, end];
+  lineBoxEdit(id, box.accepted.slice(0, start) + pasted + box.accepted.slice(end), start + pasted.length);
+}
+function lineBoxEdit(id, proposed, proposedCaret) {
+  const box = boxes.get(id);
+  const el = box.el;
+  if (proposed === box.accepted) return;
+  const caretOut = _malloc(4);
+  const block = Module._talvo_acceptInput(toHeap(box.accepted), toHeap(proposed), proposedCaret, box.maxBytes, caretOut);
+  const caret = HEAP32[caretOut >> 2];
+  _free(caretOut);
+  if (!block) {
+    el.value = box.accepted;
+    el.setSelectionRange(box.selectionStart, box.selectionEnd);
+    return;
+  }
+  const text = fromHeap(block + 4, HEAP32[block >> 2]);
+  _free(block);
+  if (text !== el.value) { el.value = text; el.setSelectionRange(caret, caret); }
+  if (text === box.accepted) return;
+  box.accepted = text;
+  call('talvo_userTyped', id);
+}
+
+// Only a click counts: the button pressed and released over the same control.
+function reportClicks(id, el) {
+  let pressed = -1;
+  el.addEventListener('mousedown', (e) => { pressed = e.button; });
+  el.addEventListener('mouseup', (e) => {
+    if (pressed === e.button && e.button <= 2) call('talvo_clicked', id, e.button);
+    pressed = -1;
+  });
+  el.addEventListener('mouseleave', () => { pressed = -1; });
+}
+
+// tabOrder: the control's place in the Tab order, from 1; 0 for none.
+export function addControl(id, name, kind, parent, left, top, width, height, caption, fontPixels, flags, tabOrder) {
+  const kindName = kinds[kind];
+  let el;
+  switch (kindName) {
+  case 'GroupBox':
+    el = document.createElement('fieldset');
+    el.append(Object.assign(document.createElement('legend'), { className: 'title', id: name + 'Caption', textContent: caption }));
+    break;
+  case 'LineBox':
+    el = document.createElement('input');
+    el.type = 'text';
+    el.value = caption;
+    el.readOnly = (flags & flag.readOnly) !== 0;
+    el.spellcheck = false;
+    el.autocomplete = 'off';
+    boxes.set(id, { el, accepted: caption, selectionStart: 0, selectionEnd: 0, maxBytes: 0 });
+    break;
+  case 'Memo':
+    el = document.createElement('textarea');
+    el.readOnly = (flags & flag.readOnly) !== 0;
+    el.spellcheck = false;
+    el.wrap = 'off';
+    memos.set(id, new Memo(id, el));
+    break;
+  case 'Label':
+    el = document.createElement('div');
+    el.textContent = caption;
+    break;
+  case 'Button':
+    el = document.createElement('button');
+    el.type = 'button';
+    showCaption(el, caption);
+    if (accessLetter(caption)) buttonLetters.add(accessLetter(caption));
+    break;
+  case 'StatusBar':
+    el = document.createElement('div');
+    break;
+  }
+  el.id = name;
+  el.classList.add('ctl', kindName);
+  if (flags & flag.centred) el.classList.add('centred');
+  if (flags & flag.blue) el.classList.add('blue');
+  if (flags & flag.menuColour) el.classList.add('menuColour');
+  if (flags & flag.flat) el.classList.add('flat');
+  Object.assign(el.style, { left: left + 'px', top: top + 'px', width: width + 'px', height: height + 'px' });
+  el.style.fontSize = (fontPixels || 11) + 'px';
+  if (flags & flag.noTabStop) el.tabIndex = -1;
+  if (tabOrder > 0) el.dataset.tabOrder = tabOrder;
+  (parent === windowId ? $('ClientArea') : elements.get(parent)).append(el);
+  elements.set(id, el);
+  if (kindName === 'Button') el.addEventListener('click', () => call('talvo_clicked', id, 0));
+  if (kindName === 'LineBox') {
+    const box = boxes.get(id);
+    el.addEventListener('beforeinput', () => { box.selectionStart = el.selectionStart; box.selectionEnd = el.selectionEnd; });
+    el.addEventListener('input', (e) => { if (!e.isComposing) lineBoxInput(id); });
+    el.addEventListener('compositionend', () => lineBoxInput(id));
+    el.addEventListener('paste', (e) => lineBoxPaste(id, e));
+    reportClicks(id, el);
+  }
+  if (kindName === 'Memo') {
+    const memo = memos.get(id);
+    el.addEventListener('keydown', (e) => {
+      const step = historyKey(e);
+      if (step) { e.preventDefault(); memo.step(step === 'undo'); }
+    });
+    el.addEventListener('beforeinput', (e) => {
+      if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') {
+        e.preventDefault();
+        memo.step(e.inputType === 'historyUndo');
+      } else if (!e.isComposing && e.inputType !== 'insertCompositionText') {
+        memo.remember();
+      }
+    });
+    el.addEventListener('compositionstart', () => memo.remember());
+    el.addEventListener('paste', (e) => memo.paste(e));
+    el.addEventListener('input', (e) => { if (!e.isComposing) memo.userEdited(); });
+    el.addEventListener('compositionend', () => memo.userEdited());
+    el.addEventListener('keyup', () => call('talvo_keyReleased', id));
+    reportClicks(id, el);
+  }
+}
+
+export function addStatusPanel(text, width, last) {
+  const panel = document.createElement('span');
+  panel.textContent = text;
+  if (last) panel.classList.add('last'); else panel.style.width = width + 'px';
+  $('StatusBar1').append(panel);
+}
+
+// What names a box for a screen reader (FormLayout.h): the caption beside it and those that say
+// more; a group box's caption is its legend.
+export function nameBox(box, name, ...notes) {
+  const captionOf = (id) => { const el = elements.get(id); return el.tagName === 'FIELDSET' ? el.querySelector('legend').id : el.id; };
+  const el = elements.get(box);
+  el.setAttribute('aria-labelledby', captionOf(name));
+  const described = notes.filter((id) => elements.has(id)).map(captionOf);
+  if (described.length) el.setAttribute('aria-describedby', described.join(' '));
+}
+
+// The elements in the window's Tab order, so that the keyboard and a screen reader go through
+// them in that order: a group box where its first control is, a caption just before the box it
+// names and a note just after, the rest where they are.
+export function arrangeInTabOrder() {
+  const named = new Map();  // caption element -> [box element, -0.5 before it or +0.5 after]
+  for (const el of elements.values()) {
+    const name = el.getAttribute('aria-labelledby');
+    if (name && $(name) && $(name).tagName !== 'LEGEND') named.set($(name), [el, -0.5]);
+    for (const note of (el.getAttribute('aria-describedby') || '').split(' ').filter(Boolean)) named.set($(note), [el, 0.5]);
+  }
+  const order = (el) => {
+    if (el.dataset.tabOrder) return Number(el.dataset.tabOrder);
+    if (named.has(el)) { const [box, offset] = named.get(el); return order(box) + offset; }
+    if (el.tagName === 'FIELDSET') return Math.min(...[...el.children].map(order));
+    return Infinity;
+  };
+  const arrange = (container) => {
+    const children = [...container.children].filter((c) => c.tagName !== 'LEGEND');
+    children.map((el, i) => [order(el), i, el]).sort((a, b) => a[0] - b[0] || a[1] - b[1]).forEach(([, , el]) => container.append(el));
+    for (const el of children) if (el.tagName === 'FIELDSET') arrange(el);
+  };
+  arrange($('ClientArea'));
+}
+
+// A control's place and font at the scale the window is laid out at (talvo_layOut).
+export function placeControl(id, left, top, width, height, fontPixels) {
+  Object.assign(elements.get(id).style, {
+    left: left + 'px', top: top + 'px', width: width + 'px', height: height + 'px', fontSize: fontPixels + 'px',
+  });
+}
+export function placeWindow(width, height, statusFontPixels) {
+  Object.assign($('ClientArea').style, { width: width + 'px', height: height + 'px' });
+  $('Form1').style.width = width + 'px';
+  $('StatusBar1').style.fontSize = statusFontPixels + 'px';
+}
+export function placeStatusPanel(index, width) {
+  const panel = $('StatusBar1').children[index];
+  if (panel && !panel.classList.contains('last')) panel.style.width = width + 'px';
+}
+
+// The byte limits of the boxes the user types into (FormLayout.h), as the module reads them.
+export function readLimits() {
+  for (const [id, box] of boxes) box.maxBytes = Module._talvo_maxBytes(id) || 0x7fffffff;
+}
+
+export const setEnabled = (id, enabled) => { elements.get(id).disabled = !enabled; };
+export const text = (id) => elements.get(id).value;
+export function setText(id, text) {
+  const box = boxes.get(id);
+  if (box) { box.el.value = text; box.accepted = text; } else elements.get(id).textContent = text;
+}
+export const selectAll = (id) => elements.get(id).select();
+export const memo = (id) => memos.get(id);

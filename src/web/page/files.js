@@ -1,0 +1,314 @@
+// Files the user chose, under the paths the module opens them by: the pickers, or in the download
+// mode a file input and a download; a file dropped on the page; the edited copy's download.
+import { afterEachAction, run } from './actions.js';
+import { messageBox } from './boxes.js';
+import { $ } from './captions.js';
+import { toHeap } from './heap.js';
+import { downloadMode } from './mode.js';
+
+const errnoIndex = { ENOENT: 0, EACCES: 1, ENOSPC: 2, EIO: 3, EEXIST: 4, EINVAL: 5, EBADF: 6, EMFILE: 7, EPERM: 8 };
+// Read once at start: a file call ends while the module waits for it.
+const errnoCodes = {};
+const errno = (name) => errnoCodes[name];
+// The browser's errors as the causes the desktop names.
+function errnoOf(error) {
+  switch (error && error.name) {
+  case 'NotFoundError': return errno('ENOENT');
+  case 'NotAllowedError': case 'SecurityError': case 'NoModificationAllowedError':
+  case 'InvalidModificationError': return errno('EACCES');
+  case 'QuotaExceededError': return errno('ENOSPC');
+  case 'TypeError': return errno('EINVAL');
+  default: return errno('EIO');
+  }
+}
+const baseName = (path) => path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
+
+function download(bytes, name) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  const a = Object.assign(document.createElement('a'), { href: url, download: name });
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+async function mayWrite(handle) {
+  if (typeof handle.queryPermission !== 'function') return;
+  let state = await handle.queryPermission({ mode: 'readwrite' });
+  if (state !== 'granted') state = await handle.requestPermission({ mode: 'readwrite' });
+  if (state !== 'granted') throw new DOMException('writing was not allowed', 'NotAllowedError');
+}
+
+export const files = {
+  entries: new Map(),  // path -> { name, handle } | { name, bytes } | { name, download } | { temp }
+  opened: new Map(),   // handle number -> { entry, path, data, writes }
+  // path -> the file's bytes as read in this action, until it waits for the user: a write sends
+  // the whole file as read at its open, which must not be older than the handler's straight run.
+  readCache: new Map(),
+  nextHandle: 3,
+  nextPath: 1,
+  // A chosen or dropped file under its path; the same file chosen again keeps its path, so
+  // that the module sees that it is the same. Answers "path\nname".
+  async register(entry) {
+    if (entry.handle) {
+      for (const [path, known] of this.entries) {
+        if (known.handle && (await known.handle.isSameEntry(entry.handle).catch(() => false)))
+          return path + '\n' + entry.name;
+      }
+    }
+    const path = (this.nextPath++) + '/' + entry.name;
+    this.entries.set(path, entry);
+    return path + '\n' + (entry.download ? '下载：' + entry.name : entry.name);
+  },
+  async open(path, forWriting, handleOut) {
+    const entry = this.entries.get(path);
+    if (!entry || entry.download) return errno('ENOENT');
+    try {
+      let data;
+      if (entry.handle) {
+        // The opens of one action (choosing reads the settings, then a project) share one read;
+        // the next action reads afresh, as the file may have changed in between.
+        let read = this.readCache.get(path);
+        if (!read) {
+          read = new Uint8Array(await (await entry.handle.getFile()).arrayBuffer());
+          this.readCache.set(path, read);
+        }
+        data = read;  // shared until the first write (see write)
+      } else data = entry.bytes;
+      const h = this.nextHandle++;
+      this.opened.set(h, { entry, path, data, shared: true, writes: [] });
+      HEAP32[handleOut >> 2] = h;
+      return 0;
+    } catch (e) {
+      return errnoOf(e);
+    }
+  },
+  create(path, handleOut) {
+    if (this.entries.has(path)) return errno('EEXIST');
+    const entry = { temp: true, name: baseName(path), bytes: new Uint8Array(0) };
+    this.entries.set(path, entry);
+    const h = this.nextHandle++;
+    this.opened.set(h, { entry, data: new Uint8Array(0), writes: [] });
+    HEAP32[handleOut >> 2] = h;
+    return 0;
+  },
+  size(h) { const o = this.opened.get(h); return o ? o.data.length : -1; },
+  read(h, position, buffer, n) {
+    const o = this.opened.get(h);
+    if (!o) return -errno('EBADF');
+    const start = Math.min(position, o.data.length);
+    const end = Math.min(start + n, o.data.length);
+    HEAPU8.set(o.data.subarray(start, end), buffer);
+    return end - start;
+  },
+  write(h, position, buffer, n) {
+    const o = this.opened.get(h);
+    if (!o) return -errno('EBADF');
+    const bytes = HEAPU8.slice(buffer, buffer + n);
+    if (o.shared) {
+      o.data = o.data.slice();
+      o.shared = false;
+    }
+    if (position + n > o.data.length) {
+      const grown = new Uint8Array(position + n);
+      grown.set(o.data);
+      o.data = grown;
+    }
+    o.data.set(bytes, position);
+    o.writes.push({ type: 'write', position, data: bytes });
+    return n;
+  },
+  // The writes so far go to the file through one writable stream; its close() puts them on
+  // the file, all together or (on a failure) none.
+  async flush(h) {
+    const o = this.opened.get(h);
+    if (!o) return errno('EBADF');
+    if (o.writes.length === 0) return 0;
+    const entry = o.entry;
+    this.readCache.delete(o.path);
+    let stream = null;
+    try {
+      if (entry.handle) {
+        await mayWrite(entry.handle);
+        // The whole file from the copy read at the open, with the writes in it, into an empty
+        // writable: kept data would be copied (into Talvo.plg.crswap) before the writable exists
+        // to be aborted, and a card without room for the copy would keep the part copied.
+        stream = await entry.handle.createWritable();
+        await stream.write(o.data);
+        await stream.close();
+        stream = null;
+      } else {
+        entry.bytes = o.data.slice();
+        entry.changed = true;
+      }
+      o.writes = [];
+      return 0;
+    } catch (e) {
+      // Aborted, the writable takes the browser's copy of the file (Talvo.plg.crswap) away with
+      // it, whichever step failed, its close() included.
+      if (stream) await stream.abort().catch(() => {});
+      // Turned down in the browser's question, which comes again at the next write.
+      if (e && e.name === 'NotAllowedError') return errno('EPERM');
+      return errnoOf(e);
+    }
+  },
+  // Whether writes to the file at `path` go to a copy in the page rather than to the file.
+  isCopy(path) {
+    const entry = this.entries.get(path);
+    return !entry || !entry.handle;
+  },
+  // Whether a copy holds writes not downloaded since.
+  unsavedCopy() {
+    for (const entry of this.entries.values()) if (entry.changed) return true;
+    return false;
+  },
+  // Writes never flushed are dropped: the file stays as it was.
+  async close(h) {
+    const o = this.opened.get(h);
+    if (!o) return errno('EBADF');
+    this.opened.delete(h);
+    if (o.entry.temp) o.entry.bytes = o.data;
+    return 0;
+  },
+  // A finished settings file to where the user chose to save it.
+  async replace(from, to) {
+    const source = this.entries.get(from);
+    const target = this.entries.get(to);
+    if (!source || !target) return errno('ENOENT');
+    try {
+      if (target.handle) {
+        await mayWrite(target.handle);
+        const stream = await target.handle.createWritable();
+        await stream.write(source.bytes);
+        await stream.close();
+      } else if (target.download) {
+        download(source.bytes, target.name);
+      } else {
+        target.bytes = source.bytes.slice();
+      }
+      this.entries.delete(from);
+      return 0;
+    } catch (e) {
+      return errnoOf(e);
+    }
+  },
+  remove(path) {
+    const entry = this.entries.get(path);
+    if (!entry) return errno('ENOENT');
+    if (entry.temp) this.entries.delete(path);
+    return 0;
+  },
+};
+
+// The file pickers, or in the download mode a file input and a download.
+// `beside`: the chosen plug-in's path, where the pickers start.
+export async function chooseFile(filterText, save, proposed, beside) {
+  files.readCache.clear();
+  const filters = filterText.split('\n').filter(Boolean).map((line) => {
+    const [caption, patterns] = line.split('\t');
+    return { caption, extensions: patterns.split(';').filter((p) => p !== '*.*').map((p) => p.replace(/^\*/, '')) };
+  });
+  const name = baseName(proposed);
+  // A picker whose first type is the plug-in's alone chooses a plug-in in place of the one whose
+  // copy may hold writes not yet downloaded.
+  const forPlugin = filters.length > 0 && filters[0].extensions.join() === '.plg';
+  if (downloadMode) {
+    if (save) return files.register({ name, download: true });
+    if (forPlugin && !(await mayDropCopy())) return '';
+    const file = await pickWithInput(filters[0].extensions);
+    if (!file) return '';
+    return files.register({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
+  }
+  const types = filters.filter((f) => f.extensions.length)
+    .map((f) => ({ description: f.caption, accept: { 'application/octet-stream': f.extensions } }));
+  // Beside the chosen plug-in, where the settings files are proposed.
+  const besideEntry = files.entries.get(beside);
+  const startIn = besideEntry && besideEntry.handle ? { startIn: besideEntry.handle } : {};
+  let handle;
+  try {
+    if (save) handle = await window.showSaveFilePicker({ suggestedName: name, types, ...startIn });
+    else [handle] = await window.showOpenFilePicker({ types, multiple: false, ...startIn });
+  } catch (e) {
+    if (e.name !== 'AbortError') console.error(e);
+    return '';
+  }
+  return files.register({ name: handle.name, handle });
+}
+function pickWithInput(extensions) {
+  const input = $('fileInput');
+  input.accept = extensions.join(',');
+  input.value = '';
+  return new Promise((resolve) => {
+    input.onchange = () => resolve(input.files[0] || null);
+    input.oncancel = () => resolve(null);
+    input.click();
+  });
+}
+
+// A single file dropped anywhere on the page is chosen as if picked.
+function onDrop(e) {
+  const items = [...(e.dataTransfer ? e.dataTransfer.items : [])].filter((i) => i.kind === 'file');
+  if (items.length === 0) return;
+  e.preventDefault();
+  e.stopPropagation();
+  // While a box is open the window takes no input: the drop is ignored, not kept for later.
+  if (items.length !== 1 || document.body.dataset.ready !== '1' || $('msgbox').open) return;
+  const item = items[0];
+  let answer;
+  if (!downloadMode && typeof item.getAsFileSystemHandle === 'function') {
+    answer = item.getAsFileSystemHandle().then((h) => (h && h.kind === 'file' ? files.register({ name: h.name, handle: h }) : ''));
+  } else {
+    const file = item.getAsFile();
+    answer = file ? file.arrayBuffer().then((b) => files.register({ name: file.name, bytes: new Uint8Array(b) })) : Promise.resolve('');
+  }
+  dropped(answer);
+}
+function dropped(answer) {
+  return run(async () => {
+    const text = await Promise.resolve(answer).catch(() => '');
+    if (text && !(await mayDropCopy())) return;
+    if (text) await Module.ccall('talvo_fileDropped', null, ['number'], [toHeap(text)], { async: true });
+  });
+}
+// For tests: a file handle (such as an origin-private file's) or, in the download mode, a File,
+// chosen as if dropped on the page.
+export const dropHandle = (handle) => dropped(files.register({ name: handle.name, handle }));
+export const dropFile = (file) => dropped(file.arrayBuffer().then((b) => files.register({ name: file.name, bytes: new Uint8Array(b) })));
+
+// The edited copy, as a download under the plug-in's own name.
+function downloadPlugin() {
+  run(() => {
+    const p = Module._talvo_pluginPath();
+    const path = UTF8ToString(p);
+    _free(p);
+    const entry = files.entries.get(path);
+    if (entry && entry.bytes) {
+      download(entry.bytes, entry.name);
+      entry.changed = false;
+    }
+  });
+}
+
+// Before the copy's writes not yet downloaded are thrown away (another plug-in chosen, or the
+// window closed), the user is asked.
+const kDropCopyQuestion =
+  '浏览器中的插件副本里有写入后还没有下载的修改，选择其他文件或退出后将无法再下载。\r\r确定要放弃这些修改吗？';
+export async function mayDropCopy() {
+  if (!files.unsavedCopy()) return true;
+  if (await messageBox(2, kDropCopyQuestion) !== 1) return false;
+  for (const entry of files.entries.values()) entry.changed = false;
+  return true;
+}
+
+export function startFiles() {
+  afterEachAction(() => files.readCache.clear());  // a read serves one action only
+  for (const name in errnoIndex) errnoCodes[name] = Module._talvo_errno(errnoIndex[name]);
+  const button = $('downloadPlugin');
+  button.hidden = !downloadMode;
+  button.disabled = true;
+  button.addEventListener('click', downloadPlugin);
+  document.addEventListener('dragover', (e) => {
+    if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) { e.preventDefault(); e.dataTransfer.dropEffect = 'copy'; }
+  }, true);
+  document.addEventListener('drop', onDrop, true);
+}

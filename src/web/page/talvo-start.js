@@ -1,0 +1,38 @@
+// The first script of the served page, run before the page is parsed: starts fetching and
+// compiling talvo.wasm at once (the longest wait of the start, which the module's own script
+// would only begin once every script has run), and hands the compiled module to that script
+// (Module.instantiateWasm). Opened from disk (file://) the browser lets the page fetch nothing,
+// so it says instead how to open the page. Once the page has started, a service worker keeps the
+// page's own files for a reload without a network (talvo-sw.js). The self-contained file carries
+// the wasm in itself and has no use for this script.
+'use strict';
+
+var Module = window.Module || {};
+
+(() => {
+  if (location.protocol === 'file:') {
+    Module.talvoFromDisk = true;
+    document.addEventListener('DOMContentLoaded', () => {
+      const mode = document.getElementById('mode');
+      if (mode) {
+        mode.textContent = '此页面是从磁盘直接打开的（file://），浏览器不允许它载入自己的程序文件。' +
+          '请用网页服务器提供此文件夹（例如在此文件夹中运行 python3 -m http.server，再打开 http://localhost:8000/），' +
+          '或打开独立文件 TalvoConfigTool.html，它可以直接从磁盘打开。';
+        mode.dataset.problem = 'file';
+      }
+    });
+    return;
+  }
+  const compiled = WebAssembly.compileStreaming(fetch('talvo.wasm'));
+  compiled.catch(() => {});  // reported where it is used
+  Module.instantiateWasm = (imports, receive) => {
+    compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => console.error('talvo.wasm could not be loaded:', error));
+    return {};  // the exports come later, through receive
+  };
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('talvo-sw.js').catch((error) => console.error(error));
+    });
+  }
+})();

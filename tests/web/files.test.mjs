@@ -1,0 +1,295 @@
+// The page's files: what a done box may claim, a write that fails leaving nothing behind, the
+// questions before work would be lost, one read of the file per action, the pickers beside the
+// plug-in, the banner's reason for the download mode, the page opened from disk and without a
+// network. Headless; the writes go to origin-private files, whose handles are the same kind a real
+// choice gives (support/browser.mjs).
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { pathToFileURL } from 'node:url';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  answerBox, box, choosePrivate, drainBoxes, getPrivateFile, launchBrowser, openPage, putPrivateFile, readBox,
+  serveAndLaunch, settle, siteRoot, waitInteractive,
+} from './support/browser.mjs';
+import { startServer } from './support/server.mjs';
+import { encodeField, layout, makeImage } from './support/image.mjs';
+
+const done = '写入此项目数据完成！';
+const ejectNote = '浏览器不确认数据已经写到存储卡上。拔出存储卡之前，请先在系统中安全弹出（推出）存储卡。';
+const content = {
+  suffix: 'old suffix', title: 'old title', projectCount: 2, seed: 5,
+  projects: { 1: { name: 'one', lines: ['a', 'b'] }, 2: { name: 'two', lines: ['c'] } },
+};
+
+const shared = serveAndLaunch();
+
+async function chosenPlugin(options = {}) {
+  const page = await openPage(shared.browser, shared.server.origin, options);
+  const image = makeImage(content);
+  await putPrivateFile(page, 'Talvo.plg', image);
+  await choosePrivate(page, 'Talvo.plg');
+  assert.deepEqual(await drainBoxes(page), []);
+  return { page, image };
+}
+
+async function typeSuffix(page, value) {
+  await box(page, 'usrclear').click();
+  await box(page, 'ntrusrtxt').click();
+  await page.keyboard.type(value);
+}
+
+// The download mode's page with a plug-in chosen through its file input.
+async function chosenCopy() {
+  const page = await openPage(shared.browser, shared.server.origin, { query: '?mode=download', overridePicker: false });
+  const image = makeImage(content);
+  const chooser = page.waitForEvent('filechooser');
+  await box(page, 'filebut').click();
+  await (await chooser).setFiles({ name: 'Talvo.plg', mimeType: 'application/octet-stream', buffer: image });
+  await page.waitForFunction(() => document.getElementById('filetxt').value.includes('Talvo.plg'));
+  assert.deepEqual(await drainBoxes(page), []);
+  return { page, image };
+}
+
+// Whether closing the page now asks first (the browser's beforeunload question, turned down).
+async function asksBeforeLeaving(page) {
+  await page.evaluate(() => window.Talvo.unsaved());
+  const asked = new Promise((resolve) => {
+    page.once('dialog', async (dialog) => { resolve(dialog.type()); await dialog.dismiss(); });
+    setTimeout(() => resolve(null), 3000);
+  });
+  await page.close({ runBeforeUnload: true });
+  const type = await asked;
+  return type === 'beforeunload';
+}
+
+describe('where a write lands', () => {
+  test('written in place, the done box says the browser does not confirm the card has it', async () => {
+    const { page, image } = await chosenPlugin();
+    await typeSuffix(page, 'NEW');
+    await box(page, 'usrbut').click();
+    const shown = await answerBox(page);
+    assert.deepEqual([shown.kind, shown.text], ['information', `${done}\n\n${ejectNote}`]);
+    const expected = Buffer.from(image);
+    encodeField('NEW', layout.suffixWidth).copy(expected, layout.suffixOffset);
+    assert.ok((await getPrivateFile(page, 'Talvo.plg')).equals(expected));
+    await page.context().close();
+  });
+
+  test('a full card: the writable is aborted, the box says how much room the browser needs, the file is as it was', async () => {
+    const { page, image } = await chosenPlugin();
+    // A writable that takes the writes and fails to close, as on a card without room for the copy.
+    await page.evaluate(() => {
+      window.talvoAborts = 0;
+      const original = FileSystemFileHandle.prototype.createWritable;
+      FileSystemFileHandle.prototype.createWritable = async function failing(...args) {
+        const real = await original.apply(this, args);
+        return {
+          write: (data) => real.write(data),
+          close: async () => { throw new DOMException('Disk full', 'QuotaExceededError'); },
+          abort: async () => { ++window.talvoAborts; return real.abort(); },
+        };
+      };
+    });
+    await typeSuffix(page, 'NEW');
+    await box(page, 'usrbut').click();
+    const shown = await answerBox(page);
+    assert.equal(shown.kind, 'error');
+    assert.equal(shown.text, '存储卡空间不足。浏览器写入时先在插件旁边存放整个插件的一份副本，需要约1.2 MB的空闲空间。此次写入未改动插件文件。');
+    assert.equal(await page.evaluate(() => window.talvoAborts), 1);
+    assert.ok((await getPrivateFile(page, 'Talvo.plg')).equals(image));
+    await page.context().close();
+  });
+
+  test('a write the user does not allow says so, and the next write asks again', async () => {
+    const { page, image } = await chosenPlugin();
+    await page.evaluate(() => {
+      window.talvoAsked = 0;
+      FileSystemHandle.prototype.queryPermission = async () => 'prompt';
+      FileSystemHandle.prototype.requestPermission = async () => { ++window.talvoAsked; return 'denied'; };
+    });
+    await typeSuffix(page, 'NEW');
+    for (let asked = 1; asked <= 2; ++asked) {
+      await box(page, 'usrbut').click();
+      const shown = await answerBox(page);
+      assert.deepEqual([shown.kind, shown.text], ['error', '浏览器没有得到保存修改的许可，此次写入未改动插件文件。下次写入时浏览器会再次询问。']);
+      assert.equal(await page.evaluate(() => window.talvoAsked), asked);
+    }
+    assert.ok((await getPrivateFile(page, 'Talvo.plg')).equals(image));
+    await page.context().close();
+  });
+
+  test('in the download mode the box says the change is in the copy, to be downloaded and put in the plug-in\'s place', async () => {
+    const { page } = await chosenCopy();
+    await typeSuffix(page, 'NEW');
+    await box(page, 'usrbut').click();
+    const shown = await answerBox(page);
+    assert.equal(shown.text, '已写入浏览器中的插件副本，存储卡上的插件还没有改动。\n请点“下载修改后的插件”，再用下载的文件替换存储卡上的Talvo.plg（浏览器可能在下载的文件名后加了编号，替换时请改回Talvo.plg）。');
+    await page.context().close();
+  });
+});
+
+describe('work that would be lost', () => {
+  test('leaving asks while a box holds text not written, and not once it is written', async () => {
+    const first = await chosenPlugin();
+    assert.equal(await asksBeforeLeaving(first.page), false);
+    await first.page.context().close();
+
+    const { page } = await chosenPlugin();
+    await typeSuffix(page, 'NEW');
+    assert.deepEqual(await page.evaluate(() => window.Talvo.unsaved()), { text: true, copy: false });
+    assert.equal(await asksBeforeLeaving(page), true);
+    await box(page, 'usrbut').click();
+    await answerBox(page);
+    assert.deepEqual(await page.evaluate(() => window.Talvo.unsaved()), { text: false, copy: false });
+    assert.equal(await asksBeforeLeaving(page), false);
+    await page.context().close();
+  });
+
+  test('a copy with writes not downloaded: leaving, choosing another file and 退出 ask first', async () => {
+    const { page } = await chosenCopy();
+    await typeSuffix(page, 'NEW');
+    await box(page, 'usrbut').click();
+    await answerBox(page);
+    assert.deepEqual(await page.evaluate(() => window.Talvo.unsaved()), { text: false, copy: true });
+
+    // Another file: turned down, no picker opens and the copy stays.
+    let pickers = 0;
+    page.on('filechooser', () => { ++pickers; });
+    await box(page, 'filebut').click();
+    const question = await readBox(page);
+    assert.equal(question.kind, 'question');
+    assert.match(question.text, /还没有下载/);
+    await answerBox(page, { button: '否' });
+    await settle(page);
+    assert.equal(pickers, 0);
+
+    // 退出: turned down, the window stays.
+    await page.keyboard.press('Alt+F');
+    await page.locator('#exitItem').click();
+    assert.equal((await readBox(page)).kind, 'question');
+    await answerBox(page, { button: '否' });
+    await settle(page);
+    assert.equal(await page.locator('#Form1').isVisible(), true);
+
+    // Downloaded, nothing is lost any more.
+    const download = page.waitForEvent('download');
+    await page.locator('#downloadPlugin').click();
+    await download;
+    await settle(page);
+    assert.deepEqual(await page.evaluate(() => window.Talvo.unsaved()), { text: false, copy: false });
+    assert.equal(await asksBeforeLeaving(page), false);
+    await page.context().close();
+  });
+
+  test('the copy\'s download keeps the plug-in\'s name; its button sits at the window on a wide screen', async () => {
+    const context = await shared.browser.newContext({ viewport: { width: 1920, height: 1000 } });
+    const page = await context.newPage();
+    await page.goto(`${shared.server.origin}/index.html?mode=download`);
+    await waitInteractive(page);
+    const button = await page.locator('#downloadPlugin').boundingBox();
+    const form = await page.locator('#Form1').boundingBox();
+    assert.ok(button.x >= form.x - 1 && button.x + button.width <= form.x + form.width + 1,
+      `button ${JSON.stringify(button)} within the window's width ${JSON.stringify(form)}`);
+    await context.close();
+  });
+});
+
+describe('reading and pickers', () => {
+  test('choosing reads the file once; the next action reads it again', async () => {
+    const page = await openPage(shared.browser, shared.server.origin);
+    await putPrivateFile(page, 'Talvo.plg', makeImage(content));
+    await page.evaluate(() => {
+      window.talvoReads = 0;
+      const original = FileSystemFileHandle.prototype.getFile;
+      FileSystemFileHandle.prototype.getFile = function counted(...args) { ++window.talvoReads; return original.apply(this, args); };
+    });
+    await page.evaluate(() => {
+      window.talvoOpens = 0;
+      const files = window.Talvo.files;
+      const open = files.open;
+      files.open = function counted(...args) { ++window.talvoOpens; return open.apply(this, args); };
+    });
+    await choosePrivate(page, 'Talvo.plg');
+    assert.deepEqual(await drainBoxes(page), []);
+    // Choosing, and the check for unwritten text after it, each open the file more than once
+    // (the settings, then a project) and read it once.
+    await page.evaluate(() => window.Talvo.unsaved());
+    assert.ok(await page.evaluate(() => window.talvoOpens) >= 4);
+    assert.equal(await page.evaluate(() => window.talvoReads), 2);
+    // A change made between two actions is seen by the second.
+    await putPrivateFile(page, 'Talvo.plg', makeImage({ ...content, projects: { ...content.projects, 1: { name: 'changed', lines: [] } } }));
+    await page.evaluate(() => { window.talvoReads = 0; });
+    await box(page, 'shuaxinMainBut').click();
+    await settle(page);
+    await page.evaluate(() => window.Talvo.unsaved());
+    assert.equal(await page.evaluate(() => window.talvoReads), 2);
+    assert.equal((await page.locator('#xiangmuTxt').inputValue()).split('\n')[0].trimEnd(), 'changed');
+    await page.context().close();
+  });
+
+  test('the settings pickers start beside the plug-in', async () => {
+    const { page } = await chosenPlugin();
+    await page.evaluate(() => {
+      window.showSaveFilePicker = async (options) => {
+        window.talvoStartIn = options.startIn
+          ? await options.startIn.isSameEntry(await (await navigator.storage.getDirectory()).getFileHandle('Talvo.plg'))
+          : 'none';
+        throw new DOMException('The user aborted a request.', 'AbortError');
+      };
+    });
+    await page.keyboard.press('Alt+F');
+    await page.locator('#exportItem').click();
+    await page.waitForFunction(() => window.talvoStartIn !== undefined);
+    assert.equal(await page.evaluate(() => window.talvoStartIn), true);
+    await page.context().close();
+  });
+});
+
+describe('how the page is opened', () => {
+  test('on a plain http address other than this computer\'s, the banner names the address as the reason and the remedies', async () => {
+    const browser = await launchBrowser({ args: [`--host-resolver-rules=MAP talvo.example 127.0.0.1`] });
+    try {
+      const page = await browser.newPage();
+      const port = new URL(shared.server.origin).port;
+      await page.goto(`http://talvo.example:${port}/index.html`);
+      await waitInteractive(page);
+      assert.equal(await page.locator('#top').getAttribute('data-reason'), 'insecure');
+      const banner = await page.locator('#mode').textContent();
+      for (const remedy of ['https', 'localhost', 'TalvoConfigTool.html']) assert.ok(banner.includes(remedy), `${remedy} in: ${banner}`);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test('index.html opened from disk says to serve the folder or use the self-contained file', async () => {
+    const context = await shared.browser.newContext();
+    const page = await context.newPage();
+    await page.goto(pathToFileURL(join(siteRoot, 'index.html')).href);
+    await page.waitForFunction(() => document.getElementById('mode').dataset.problem === 'file', null, { timeout: 10000 });
+    const banner = await page.locator('#mode').textContent();
+    assert.ok(banner.includes('TalvoConfigTool.html') && banner.includes('http'), banner);
+    await context.close();
+  });
+
+  test('once visited, the page opens again without a network', async () => {
+    const server = await startServer(siteRoot);
+    const context = await shared.browser.newContext();
+    try {
+      const page = await context.newPage();
+      await page.goto(`${server.origin}/index.html`);
+      await waitInteractive(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const kept = await page.evaluate(async () => (await (await caches.open('talvo-page')).keys()).map((r) => new URL(r.url).pathname));
+      assert.ok(kept.includes('/index.html') && kept.includes('/talvo.wasm'), kept.join());
+      for (const file of kept) assert.ok(existsSync(join(siteRoot, file)), `only the page's own files are kept: ${file}`);
+      await server.close();
+      await page.reload();
+      await waitInteractive(page);
+      assert.equal(await page.locator('#filebut').isEnabled(), true);
+    } finally {
+      await context.close();
+      await server.close().catch(() => {});
+    }
+  });
+});

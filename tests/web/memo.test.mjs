@@ -1,0 +1,193 @@
+// The memo as the desktop window's: one undo takes back one edit of the user's with the wrapping
+// or trimming it caused, and redo puts it back; a long paste is cut by the form before the
+// browser lays it out; the line height and the position line after choosing; no file is taken
+// from a drop while a box is open.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  answerBox, box, choosePrivate, drainBoxes, lines, openPage, putPrivateFile, serveAndLaunch, settle, text,
+} from './support/browser.mjs';
+import { makeImage } from './support/image.mjs';
+
+const shared = serveAndLaunch();
+const tooMany = '总行数不能超过396行！';
+const numbered = (head, n) => Array.from({ length: n }, (_, i) => `${head}${String(i + 1).padStart(2, '0')}`);
+const twoProjects = {
+  suffix: 'suffix', title: 'title', projectCount: 2, seed: 5,
+  projects: { 1: { name: 'one', lines: numbered('p1 line ', 5) }, 2: { name: 'two', lines: numbered('p2 line ', 2) } },
+};
+
+async function chosen(options = {}) {
+  const page = await openPage(shared.browser, shared.server.origin, { viewport: { width: 1000, height: 900 }, ...options });
+  await putPrivateFile(page, 'Talvo.plg', makeImage(twoProjects));
+  await choosePrivate(page, 'Talvo.plg');
+  assert.deepEqual(await drainBoxes(page), []);
+  return page;
+}
+
+async function press(page, key, times = 1) {
+  for (let i = 0; i < times; ++i) {
+    await page.keyboard.press(key);
+    await settle(page);
+  }
+}
+
+describe('undo', () => {
+  test('one Ctrl+Z takes back one typed character with the wrap it caused; Ctrl+Y and Ctrl+Shift+Z redo', async () => {
+    const page = await chosen();
+    await box(page, 'memoCleanBut').click();
+    await box(page, 'NRtxt').click();
+    for (let i = 0; i < 45; ++i) {
+      await page.keyboard.type('a');
+      await settle(page);
+    }
+    assert.deepEqual(await lines(page, 'NRtxt'), ['a'.repeat(40), 'a'.repeat(5)]);
+    await press(page, 'Control+Z', 5);
+    assert.deepEqual(await lines(page, 'NRtxt'), ['a'.repeat(40)]);
+    await press(page, 'Control+Z');
+    assert.deepEqual(await lines(page, 'NRtxt'), ['a'.repeat(39)]);
+    await press(page, 'Control+Y', 2);
+    assert.deepEqual(await lines(page, 'NRtxt'), ['a'.repeat(40), 'a']);
+    await press(page, 'Control+Shift+Z', 4);
+    assert.deepEqual(await lines(page, 'NRtxt'), ['a'.repeat(40), 'a'.repeat(5)]);
+    // A new edit ends what can be redone.
+    await press(page, 'Control+Z');
+    await page.keyboard.type('b');
+    await settle(page);
+    await press(page, 'Control+Y');
+    assert.deepEqual(await lines(page, 'NRtxt'), ['a'.repeat(40), 'aaaab']);
+    await page.context().close();
+  });
+
+  test('typing into a loaded line and undoing it brings back the line as loaded, padding and all', async () => {
+    const page = await chosen();
+    const loaded = await text(page, 'NRtxt');
+    await page.evaluate(() => {
+      const memo = document.getElementById('NRtxt');
+      memo.focus();
+      memo.setSelectionRange(memo.value.indexOf(' ', 'p1 line 01'.length), memo.value.indexOf(' ', 'p1 line 01'.length));
+    });
+    await page.keyboard.type('X');
+    await settle(page);
+    const typed = await text(page, 'NRtxt');
+    assert.notEqual(typed, loaded);
+    // The line grew past 40 bytes: the form dropped the space that overflowed.
+    assert.equal((await lines(page, 'NRtxt'))[0], 'p1 line 01X'.padEnd(40));
+    await press(page, 'Control+Z');
+    assert.equal(await text(page, 'NRtxt'), loaded);
+    await press(page, 'Control+Y');
+    assert.equal(await text(page, 'NRtxt'), typed);
+    // Loading another project is the form's own edit: nothing to undo after it.
+    await box(page, 'djhtxt').click();
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('2');
+    await page.waitForFunction(() => document.getElementById('gameNameTxt').value.startsWith('two'));
+    const second = await text(page, 'NRtxt');
+    await box(page, 'NRtxt').click();
+    await press(page, 'Control+Z');
+    assert.equal(await text(page, 'NRtxt'), second);
+    await page.context().close();
+  });
+});
+
+describe('paste', () => {
+  // Puts `value` on the clipboard and pastes it into the memo with Ctrl+V at the memo's end;
+  // returns the most lines the memo held at any input event, and how long it took.
+  async function paste(page, value) {
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.server.origin });
+    await page.evaluate(async (value) => {
+      await navigator.clipboard.writeText(value);
+      window.talvoMostLines = 0;
+      document.getElementById('NRtxt').addEventListener('input', (e) => {
+        window.talvoMostLines = Math.max(window.talvoMostLines, e.target.value.split('\n').length);
+      });
+    }, value);
+    await box(page, 'NRtxt').click();
+    await page.keyboard.press('Control+End');
+    const started = Date.now();
+    await page.keyboard.press('Control+V');
+    const boxes = await drainBoxes(page);
+    return { boxes: boxes.map((b) => b.text), seconds: (Date.now() - started) / 1000, most: await page.evaluate(() => window.talvoMostLines) };
+  }
+
+  test('a paste of 100,000 lines is cut to what can stay before the memo holds it: one box, the first 396 lines', async () => {
+    const page = await chosen();
+    const before = await lines(page, 'NRtxt');
+    const pasted = numbered('pasted line ', 100000);
+    const { boxes, seconds, most } = await paste(page, pasted.join('\n'));
+    assert.deepEqual(boxes, [tooMany]);
+    assert.deepEqual(await lines(page, 'NRtxt'), [...before, ...pasted].slice(0, 396));
+    assert.ok(most <= 396 + 10, `the memo never held the whole paste (at most ${most} lines)`);
+    assert.ok(seconds < 5, `took ${seconds} s`);
+    // The paste is one edit: one undo takes it back.
+    await press(page, 'Control+Z');
+    assert.deepEqual(await lines(page, 'NRtxt'), [...before, ...pasted].slice(0, 396));
+    await page.context().close();
+  });
+
+  test('a paste of 400 lines into an empty memo shows the box four times and leaves the first 396', async () => {
+    const page = await chosen();
+    await box(page, 'memoCleanBut').click();
+    const pasted = numbered('line ', 400);
+    const { boxes } = await paste(page, pasted.join('\r\n'));
+    assert.deepEqual(boxes, Array(4).fill(tooMany));
+    assert.deepEqual(await lines(page, 'NRtxt'), pasted.slice(0, 396));
+    await page.context().close();
+  });
+
+  test('a pasted line of 50 bytes wraps, and undo takes back paste and wrap together', async () => {
+    const page = await chosen();
+    await box(page, 'memoCleanBut').click();
+    await paste(page, 'b'.repeat(50));
+    assert.deepEqual(await lines(page, 'NRtxt'), ['b'.repeat(40), 'b'.repeat(10)]);
+    await press(page, 'Control+Z');
+    assert.equal(await text(page, 'NRtxt'), '');
+    await page.context().close();
+  });
+});
+
+describe('looks', () => {
+  test('memo lines are 19 pixels high at the table\'s scale', async () => {
+    const page = await chosen();
+    // At the table's own scale: the memo's 13-pixel font.
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('NRtxt')).fontSize), '13px');
+    // Measured: the height that 100 more lines add.
+    const height = await page.evaluate(() => {
+      const memo = document.getElementById('NRtxt');
+      memo.value = Array(100).fill('x').join('\n');
+      const hundred = memo.scrollHeight;
+      memo.value = Array(200).fill('x').join('\n');
+      return (memo.scrollHeight - hundred) / 100;
+    });
+    assert.ok(Math.abs(height - 19) < 0.1, `line height ${height}`);
+    await page.context().close();
+  });
+
+  test('after choosing, the position line says what the desktop\'s does', async () => {
+    const page = await chosen();
+    assert.equal(await text(page, 'xianshi'), '当前行9 (当前为1项目 总8行 共1页)');
+    await page.context().close();
+  });
+
+  test('a file dropped while a box is open is not taken, not even after the box', async () => {
+    const page = await openPage(shared.browser, shared.server.origin, { query: '?mode=download', overridePicker: false });
+    const image = [...makeImage(twoProjects)];
+    const drop = () => page.evaluate((bytes) => {
+      const data = new DataTransfer();
+      data.items.add(new File([new Uint8Array(bytes)], 'Talvo.plg'));
+      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, image);
+    await page.keyboard.press('Alt+A');
+    await settle(page);
+    await drop();
+    await page.waitForTimeout(500);
+    await answerBox(page);
+    assert.deepEqual(await drainBoxes(page), []);
+    await page.waitForTimeout(500);
+    assert.equal(await text(page, 'filetxt'), '');
+    // With no box open, the same drop is taken.
+    await drop();
+    await page.waitForFunction(() => document.getElementById('filetxt').value.includes('Talvo.plg'));
+    await page.context().close();
+  });
+});
