@@ -4,7 +4,7 @@
 #   talvo-configtool_<version>_amd64.deb    the Debian package (cpack)
 #   TalvoConfigTool-<version>-web.zip       the page's folder, to put on any static web server
 #   TalvoConfigTool-<version>.html          the page in one file, to open from disk
-#   SHA256SUMS                              over all four
+#   SHA256SUMS                              over all four, and the exe inside the zip
 # and prints their sizes. The same commit gives the same bytes in any folder: every time in them is
 # SOURCE_DATE_EPOCH (the last commit's time unless set), and no folder of the build is compiled in.
 # Installs what is missing first, as the other scripts do.
@@ -72,7 +72,10 @@ cp "$build/web/TalvoConfigTool.html" "$dist/TalvoConfigTool-${version}.html"
 echo "Release: page built in $((SECONDS - started))s"
 
 # ---- Checksums over all, as sha256sum writes them ----
+# With the exe as it comes out of the zip, as the zip's read-me promises: `sha256sum -c
+# --ignore-missing SHA256SUMS` checks what is there, the unzipped exe too.
 (cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | sort | xargs sha256sum >SHA256SUMS)
+grep '  TalvoConfigTool.exe$' "$build/windows/SHA256SUMS" >>"$dist/SHA256SUMS"
 touch -d "@$SOURCE_DATE_EPOCH" "$dist"/*
 
 echo
