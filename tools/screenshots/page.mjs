@@ -20,9 +20,8 @@ try {
   await putPrivateFile(page, 'Talvo-demo.plg', readFileSync(demo));
   await choosePrivate(page, 'Talvo-demo.plg');
   await settle(page);
-  // The caret's blink is not part of the picture.
-  await page.addStyleTag({ content: '* { caret-color: transparent !important; }' });
-  await page.screenshot({ path: out, fullPage: true });
+  // Without the caret, whose blink would make each picture differ.
+  await page.screenshot({ path: out, fullPage: true, caret: 'hide', animations: 'disabled' });
 } finally {
   await browser.close();
   await server.close();
