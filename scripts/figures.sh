@@ -42,7 +42,8 @@ benchmark() {  # name, title, script
   tmp=$(mktemp)
   heading "$2" "bash $3" >"$tmp"
   echo "Running bash $3 (its output also goes to $out)"
-  { echo '```'; bash "$3" 2>&1 | tee /dev/stderr; echo '```'; } >>"$tmp"
+  # From the script's first heading on ("== "): the build's output before it is no figure.
+  { echo '```'; bash "$3" 2>&1 | tee /dev/stderr | sed -n '/^== /,$p'; echo '```'; } >>"$tmp"
   mv "$tmp" "$out"
 }
 
