@@ -66,16 +66,17 @@ wait_windows() {
   return 1
 }
 # Chooses the demo through [..], which has the focus at start: its open dialog comes up as a
-# second window, where the file's name is typed.
+# second window, where the file's whole path is typed (a dialog may start in the folder it was
+# last in).
 choose_demo() {
-  local window=$1; shift
+  local window=$1 path=$2; shift 2
   xdotool windowfocus "$window"; sleep 0.5
   xdotool key --clearmodifiers space
   local dialog
   dialog=$(wait_windows 2 "$@")
   sleep 1
   xdotool windowfocus "$dialog"; sleep 0.5
-  xdotool type --delay 20 Talvo-demo.plg
+  xdotool type --delay 20 "$path"
   xdotool key Return
   for _ in $(seq 100); do
     [ "$(windows "$@" | wc -l)" -lt 2 ] && break
@@ -90,7 +91,7 @@ choose_demo() {
 program_pid=$!
 window=$(wait_windows 1 --pid "$program_pid")
 sleep 1
-choose_demo "$window" --pid "$program_pid"
+choose_demo "$window" "$demo/Talvo-demo.plg" --pid "$program_pid"
 import -window "$window" "$images/window-linux.png"
 kill "$program_pid"; wait "$program_pid" 2>/dev/null || true
 program_pid=
@@ -100,7 +101,7 @@ program_pid=
 program_pid=$!
 window=$(wait_windows 1 --class 'talvoconfigtool.exe')
 sleep 2
-choose_demo "$window" --class 'talvoconfigtool.exe'
+choose_demo "$window" "$("$wine" winepath -w "$demo/Talvo-demo.plg" 2>/dev/null | tr -d '\r')" --class 'talvoconfigtool.exe'
 import -window "$window" "$images/window-windows.png"
 kill "$program_pid"; wait "$program_pid" 2>/dev/null || true
 program_pid=
