@@ -38,12 +38,15 @@ heading() {  # title, command
 
 # A benchmark's whole output, as it printed it.
 benchmark() {  # name, title, script
-  local out=$figures/$1.md tmp
+  local out=$figures/$1.md tmp printed
   tmp=$(mktemp)
+  printed=$(mktemp)
   heading "$2" "bash $3" >"$tmp"
-  echo "Running bash $3 (its output also goes to $out)"
+  echo "Running bash $3 (what it prints also goes to $out)"
+  bash "$3" 2>&1 | tee "$printed"
   # From the script's first heading on ("== "): the build's output before it is no figure.
-  { echo '```'; bash "$3" 2>&1 | tee /dev/stderr | sed -n '/^== /,$p'; echo '```'; } >>"$tmp"
+  { echo '```'; sed -n '/^== /,$p' "$printed"; echo '```'; } >>"$tmp"
+  rm -f "$printed"
   mv "$tmp" "$out"
 }
 
