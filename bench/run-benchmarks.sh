@@ -29,7 +29,7 @@ cmake --build build-bench -j"$(nproc)" --target "${targets[@]}" >/dev/null
 bin=build-bench/bench
 gb=(--benchmark_color=false --benchmark_report_aggregates_only=true)
 
-echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+echo "== $(date -u '+%Y-%m-%d %H:%M UTC') on $(uname -m), $(nproc) cores; load average: $(cut -d' ' -f1-3 /proc/loadavg); commit $(git rev-parse --short HEAD 2>/dev/null || echo '?')"
 echo
 echo "== 1. core operations against pread/pwrite of the same bytes"
 "$bin/bench_core" "${gb[@]}" --benchmark_repetitions=5

@@ -39,7 +39,7 @@ csv=$(mktemp)
 trap 'wine_session_end; rm -f "$csv"' EXIT
 wine_session_start "Windows benchmarks" "$build_dir"
 
-echo "== load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; Wine $("$wine" --version 2>/dev/null || echo '?')"
+echo "== $(date -u '+%Y-%m-%d %H:%M UTC') on $(uname -m), $(nproc) cores; load average: $(cut -d' ' -f1-3 /proc/loadavg); commit $(git rev-parse --short HEAD 2>/dev/null || echo '?'); Wine $("$wine" --version 2>/dev/null || echo '?')"
 echo
 echo "== 1. choosing a full image: the Win32 window against a bare multi-line EDIT"
 timeout 600 "$wine" "$bin/bench_win32_window.exe" "$runs"

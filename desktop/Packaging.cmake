@@ -36,10 +36,10 @@ page 936 (GBK) text, changing only the bytes of that setting.")
 # versions their symbols need. For Qt that is the Qt it was built with: every Qt program refers
 # to Qt's version tag of its minor version (qt_version_tag@Qt_6.4), so libqt6core6 comes with
 # (>= 6.4.0), and Qt's own packages hold Qt's libraries at one version. Listed here only what
-# no symbol shows: a CJK font, so that the Chinese texts never show as boxes, and a font with the
-# signs shown for stray bytes. (Qt listed here as well would show twice, as CPack appends what it
-# finds.)
+# no symbol shows: a CJK font, so that the Chinese texts never show as boxes, a font with the
+# signs shown for stray bytes, and Qt's own translations, which put Qt's standard dialogs and
+# buttons into Chinese. (Qt listed here as well would show twice, as CPack appends what it finds.)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-unifont")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-unifont, qt6-translations-l10n")
 
 include(CPack)

@@ -16,6 +16,7 @@ packages=(
   libbenchmark-dev        # the benchmarks of bench/ (built only with -DTALVO_BUILD_BENCHMARKS=ON)
   fonts-noto-cjk          # a CJK font, so that Chinese never shows as boxes
   fonts-unifont           # the signs for stray control and invalid bytes, which the CJK font lacks
+  qt6-translations-l10n   # Qt's own texts in Chinese: the buttons of the boxes, the file dialogs
   desktop-file-utils appstream  # validators of the menu entry and the metainfo
   dpkg-dev file binutils  # cpack's .deb: dpkg-shlibdeps finds its dependencies; the checks of it
   lintian                 # Debian's package checker, run on that .deb by its test

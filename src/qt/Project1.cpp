@@ -3,12 +3,14 @@
 
 #include "AppLook.h"
 #include "Messages.h"
+#include "QtChinese.h"
 #include "QtForm1.h"
 #include "QtText.h"
 #include "UserDialogs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    talvo::useChineseQtTexts(app);
     QApplication::setApplicationName(talvo::toQString(talvo::form::kApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("io.github.talvo.ConfigTool"));
     QApplication::setWindowIcon(talvo::appIcon());

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -15,9 +16,21 @@ QString withLineFeeds(QString text) {
     return text;
 }
 
+// The buttons' texts as a Chinese Windows shows them. Qt's Chinese translation gives the same;
+// set here, they stay Chinese where that translation is not installed.
+void nameButtonsInChinese(QMessageBox& box) {
+    static const struct {
+        QMessageBox::StandardButton button;
+        const char16_t* text;
+    } names[] = {{QMessageBox::Ok, u"确定"}, {QMessageBox::Yes, u"是(&Y)"}, {QMessageBox::No, u"否(&N)"}};
+    for (const auto& name : names)
+        if (QAbstractButton* button = box.button(name.button)) button->setText(QString::fromUtf16(name.text));
+}
+
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& message) {
     QMessageBox box(icon, toQString(form::kApplicationTitle), withLineFeeds(message), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    nameButtonsInChinese(box);
     box.exec();
 }
 
@@ -39,6 +52,7 @@ bool QtUserDialogs::question(const QString& message) {
     QMessageBox box(QMessageBox::NoIcon, toQString(form::kApplicationTitle), withLineFeeds(message),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     box.setTextFormat(Qt::PlainText);
+    nameButtonsInChinese(box);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

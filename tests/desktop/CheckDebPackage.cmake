@@ -113,9 +113,11 @@ foreach(relation IN LISTS relations)
   endif()
 endforeach()
 # Qt, at least the 6.4 the program is built for (Qt's packages keep its other
-# libraries at the same version), a CJK font and the font of the signs for stray bytes.
+# libraries at the same version), a CJK font, the font of the signs for stray bytes and Qt's
+# translations of its own dialogs.
 foreach(needed IN ITEMS "libqt6core6 \\(>= 6\\.([4-9]|[1-9][0-9])[.0-9]*\\)" "libqt6gui6( \\([^)]+\\))?"
-                        "libqt6widgets6( \\([^)]+\\))?" "fonts-noto-cjk" "fonts-unifont")
+                        "libqt6widgets6( \\([^)]+\\))?" "fonts-noto-cjk" "fonts-unifont"
+                        "qt6-translations-l10n")
   if(NOT depends MATCHES "(^|, )${needed}(,|$)")
     desktop_problem("Depends: ${depends}\n    lacks ${needed}")
   endif()

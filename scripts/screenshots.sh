@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Pictures of the three windows for the docs, each with the demo plug-in image chosen through [..]
+# as a user would: the Linux (Qt) window and the Windows program under Wine on a private Xvfb
+# display, and the page in headless Chromium. Builds them first (in the release's build folders,
+# see scripts/release.sh), so the pictures always show the current windows, and writes
+#   docs/images/window-linux.png  docs/images/window-windows.png  docs/images/window-browser.png
+# Installs what is missing first.
+#
+#   bash scripts/screenshots.sh [--no-build]    --no-build: take the builds as they are
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_first=1
+[ "${1:-}" = "--no-build" ] && build_first=0
+
+scripts/install-deps.sh --only g++ cmake make qt6-base-dev qt6-svg-dev libtomlplusplus-dev \
+  fonts-noto-cjk fonts-unifont qt6-translations-l10n xvfb xdotool imagemagick wine64 chromium nodejs
+command -v npm >/dev/null || scripts/install-deps.sh --only npm
+
+root=$PWD
+build=${RELEASE_BUILD_DIR:-build-release}
+case $build in /*) ;; *) build=$root/$build ;; esac
+images=$root/docs/images
+mkdir -p "$images"
+
+if [ "$build_first" -eq 1 ]; then
+  cmake -S . -B "$build/qt" -DCMAKE_BUILD_TYPE=Release -DTALVO_BUILD_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root/=" -DCMAKE_C_FLAGS="-ffile-prefix-map=$root/=" >/dev/null
+  cmake --build "$build/qt" --parallel "$(nproc)" --target TalvoConfigTool make-plugin-image >/dev/null
+  BUILD_DIR=$build/windows scripts/windows-package.sh -DTALVO_BUILD_TESTS=OFF >/dev/null
+  WEB_BUILD_DIR=$build/web scripts/web.sh --build-only >/dev/null
+fi
+qt_program=$build/qt/src/qt/TalvoConfigTool
+exe=$build/windows/src/win32/TalvoConfigTool.exe
+
+work=$build/screenshots
+mkdir -p "$work"
+# The windows show the plug-in's path: the same folder in every build, so that the pictures
+# don't change with where the sources are.
+demo=${TMPDIR:-/tmp}/talvo-screenshots/3ds
+rm -rf "$demo"
+mkdir -p "$demo"
+"$build/qt/tools/make-plugin-image/make-plugin-image" "$demo/Talvo-demo.plg" >/dev/null
+
+# ---- A private display, and a Wine session on it (scripts/wine-session.sh) ----
+source scripts/wine-session.sh
+program_pid=
+trap '[ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null; wine_session_end' EXIT
+wine_session_start "Screenshots" "$work"
+
+# Visible top-level windows of the program started, one id a line (any of `search`'s options).
+windows() { xdotool search --onlyvisible "$@" 2>/dev/null || true; }
+# Waits up to 60 s until `windows ARGS` lists COUNT windows; prints the last one found.
+wait_windows() {
+  local count=$1; shift
+  local found
+  for _ in $(seq 600); do
+    found=$(windows "$@")
+    if [ -n "$found" ] && [ "$(echo "$found" | wc -l)" -ge "$count" ]; then
+      echo "$found" | tail -1
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "Screenshots: no window of $* came up" >&2
+  return 1
+}
+# Chooses the demo through [..], which has the focus at start: its open dialog comes up as a
+# second window, where the file's whole path is typed (a dialog may start in the folder it was
+# last in).
+choose_demo() {
+  local window=$1 path=$2; shift 2
+  xdotool windowfocus "$window"; sleep 0.5
+  xdotool key --clearmodifiers space
+  local dialog
+  dialog=$(wait_windows 2 "$@")
+  sleep 1
+  xdotool windowfocus "$dialog"; sleep 0.5
+  xdotool type --delay 20 "$path"
+  xdotool key Return
+  for _ in $(seq 100); do
+    [ "$(windows "$@" | wc -l)" -lt 2 ] && break
+    sleep 0.1
+  done
+  # The window fills its boxes and paints.
+  sleep 2
+}
+
+# ---- The Linux window (Qt), in the C locale: it speaks Chinese by itself ----
+(cd "$demo" && LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb exec "$qt_program") &
+program_pid=$!
+window=$(wait_windows 1 --pid "$program_pid")
+sleep 1
+choose_demo "$window" "$demo/Talvo-demo.plg" --pid "$program_pid"
+import -window "$window" "$images/window-linux.png"
+kill "$program_pid"; wait "$program_pid" 2>/dev/null || true
+program_pid=
+
+# ---- The Windows program under Wine ----
+(cd "$demo" && exec "$wine" "$exe") &
+program_pid=$!
+window=$(wait_windows 1 --class 'talvoconfigtool.exe')
+sleep 2
+choose_demo "$window" "$("$wine" winepath -w "$demo/Talvo-demo.plg" 2>/dev/null | tr -d '\r')" --class 'talvoconfigtool.exe'
+import -window "$window" "$images/window-windows.png"
+kill "$program_pid"; wait "$program_pid" 2>/dev/null || true
+program_pid=
+
+# ---- The page, in headless Chromium ----
+[ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund >/dev/null
+TALVO_WEB_SITE=$build/web/site CHROMIUM=/usr/bin/chromium \
+  node tools/screenshots/page.mjs "$demo/Talvo-demo.plg" "$images/window-browser.png"
+
+# PNGs without their times, so that a picture of the same window gives the same file.
+for png in "$images"/window-*.png; do
+  mogrify -strip -define png:exclude-chunks=date,time "$png"
+done
+echo "Screenshots in $images:"
+(cd "$images" && ls -l window-*.png | awk '{ printf "  %8d  %s\n", $5, $NF }')
