@@ -124,11 +124,13 @@ private:
     void refreshPositionLine();
     void limitMemoLines();
     bool refusesIndexOutsideSlots();
+    std::optional<FileFacts> factsOf(const ChosenFile& file) const;
+    bool refusesNonFile(const ChosenFile& file, TextView untouched);
     std::optional<settings::ParsedSettings> readSettings(const ChosenFile& file);
-    Text importQuestion(const ChosenFile& source, settings::TextEncoding encoding,
-                        const std::vector<ImportGroup>& changed, const std::vector<Text>& unwritten) const;
+    Text importQuestion(const ChosenFile& source, settings::TextEncoding encoding, const ImportPlan& plan,
+                        const std::vector<Text>& unwritten) const;
     std::vector<Text> unwrittenTexts() const;
-    void writeGroups(const std::vector<ImportGroup>& groups);
+    void writeGroups(const ImportPlan& plan);
 
     Dialogs& dialogs_;
     FileApi& fileApi_;

@@ -111,11 +111,14 @@ protected:
         test::writeWholeFile(file, text);
         return file;
     }
-    // The question an import asks, whole.
-    Box question(const std::string& from, TextView what, TextView unwritten = {}, TextView readAs = {}) const {
-        return questionBox(Text(kImportQuestionFrom) + u"\r" + fromUtf8(from) + u"\r" +
-                           (readAs.empty() ? Text() : Text(readAs) + u"\r") + u"\r" + Text(kImportQuestionInto) +
-                           u"\r" + fromUtf8(path) + u"\r\r" + Text(kImportQuestionWhat) + Text(what) +
+    // The question an import asks, whole: a line for each change.
+    Box question(const std::string& from, const std::vector<Text>& changes, TextView unwritten = {},
+                 TextView readAs = kReadAsUtf8) const {
+        Text lines;
+        for (const Text& change : changes) lines += u"\r" + change;
+        return questionBox(Text(readAs.empty() ? kImportQuestionFromPlugin : kImportQuestionFrom) + u"\r" + fromUtf8(from) +
+                           u"\r" + (readAs.empty() ? Text() : Text(readAs) + u"\r") + u"\r" + Text(kImportQuestionInto) +
+                           u"\r" + fromUtf8(path) + u"\r\r" + Text(kImportQuestionWhat) + lines +
                            (unwritten.empty() ? Text() : u"\r\r" + Text(kImportReplacesUnwritten) + Text(unwritten)) +
                            u"\r\r" + Text(kImportQuestionSure));
     }
@@ -221,7 +224,7 @@ TEST_F(FormSettingsTest, NoToTheQuestionWritesNothing) {
     const std::vector<Box> boxes = w.dialogs.take();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.substr(0, 2), u"? ");
-    EXPECT_NE(boxes[0].text.find(u"菜单后缀。"), Text::npos);
+    EXPECT_NE(boxes[0].text.find(u"\r菜单后缀：“Cheat HotKey List” → “new”\r"), Text::npos);
 }
 
 TEST_F(FormSettingsTest, BadInputIsReportedWithItsPlaceAndWritesNothing) {
@@ -427,7 +430,7 @@ TEST_F(FormSettingsTest, ImportWritesOnlyWhatDiffers) {
     text.replace(text.find(name2), name2.size(), "name = \"新 name\"");
     const std::string changed = settingsFile(text, "changed.toml");
     importInto(f, changed);
-    EXPECT_EQ(f.dialogs.take(), (std::vector<Box>{question(changed, u"主项目列表共显示条数、项目2名称“新 name”。"),
+    EXPECT_EQ(f.dialogs.take(), (std::vector<Box>{question(changed, {u"主项目列表共显示条数：3 → 5", u"项目2名称：“02 Zelda” → “新 name”"}),
                                                  informationBox(Text(kImportDone) + u"主项目列表共显示条数、项目2名称“新 name”。")}));
     splice(image, kCountAt, byte(5));
     splice(image, nameAt(2), padded(gbk(u"新 name"), 38));
@@ -460,7 +463,7 @@ TEST_F(FormSettingsTest, TheQuestionSaysWhatUnwrittenTextTheImportReplaces) {
         w.dialogs.take();
         w.dialogs.questionAnswers.push_back(false);
         importInto(w, file);
-        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{question(file, u"主项目列表共显示条数。", c.unwritten)});
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{question(file, {u"主项目列表共显示条数：3 → 2"}, c.unwritten)});
     }
 }
 
@@ -476,8 +479,8 @@ TEST_F(FormSettingsTest, AFailedExportSaysSo) {
 }
 
 
-// The encodings Notepad saves in import alike; one read as code page 936 ("ANSI" on a Chinese
-// Windows) is named in the question, as its texts would be garbled were it something else.
+// The encodings Notepad saves in import alike; the question names the one the file was read in,
+// as its texts would be garbled were it another.
 TEST_F(FormSettingsTest, NotepadsEncodingsImportAlike) {
     const Text text = u"[menu]\r\ncount = 5\r\n[[project]]\r\nslot = 2\r\nname = \"新名字\"\r\n";
     const std::string utf8 = toUtf8(text);
@@ -491,17 +494,17 @@ TEST_F(FormSettingsTest, NotepadsEncodingsImportAlike) {
         Bytes bytes;
         TextView readAs;
     };
-    const std::vector<Case> cases = {{"UTF-8", utf8, {}},
-                                     {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, {}},
-                                     {"UTF-16 LE", le, {}},
-                                     {"UTF-16 BE", be, {}},
+    const std::vector<Case> cases = {{"UTF-8", utf8, kReadAsUtf8},
+                                     {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, kReadAsUtf8},
+                                     {"UTF-16 LE", le, kReadAsUtf16},
+                                     {"UTF-16 BE", be, kReadAsUtf16},
                                      {"code page 936", gbk(text), kReadAsCp936}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes image = chooseStandard();
         const std::string file = settingsFile(c.bytes);
         importInto(w, file);
-        EXPECT_EQ(w.dialogs.take(), (std::vector<Box>{question(file, u"主项目列表共显示条数、项目2名称“新名字”。", {}, c.readAs),
+        EXPECT_EQ(w.dialogs.take(), (std::vector<Box>{question(file, {u"主项目列表共显示条数：3 → 5", u"项目2名称：“02 Zelda” → “新名字”"}, {}, c.readAs),
                                                      informationBox(Text(kImportDone) + u"主项目列表共显示条数、项目2名称“新名字”。")}));
         splice(image, kCountAt, byte(5));
         splice(image, nameAt(2), padded(gbk(u"新名字"), 38));
