@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Cp936.h"
+#include "PluginError.h"
 #include "Messages.h"
 #include "Writes.h"
 
@@ -169,6 +170,8 @@ ImportPlan planImport(const std::vector<ImportGroup>& groups, const PluginFile& 
     if (FileIdentity id; api.identity(plugin.path(), id) == 0) plan.identity = id;
     plan.basis = plugin.snapshot(plan.read);
     const std::vector<Bytes>& held = plan.basis.held;
+    for (std::size_t i = 0; i < held.size(); ++i)
+        if (held[i].size() != plan.read[i].second) throw PluginError(kTooShortText);
     std::size_t first = 0;  // the group's first run in `read`
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const auto from = held.begin() + static_cast<std::ptrdiff_t>(first);

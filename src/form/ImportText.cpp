@@ -7,8 +7,9 @@
 namespace talvo::form {
 namespace {
 
-// Wide enough for a name (38 bytes) or a memo line (40 bytes) whole, in Chinese or English.
-constexpr int kValueColumns = 40;
+// Two values, a group and an arrow on a line that a message box shows unwrapped; longer values
+// (a name is up to 38 bytes, a memo line 40) keep their start and end.
+constexpr int kValueColumns = 24;
 
 int columnsOf(char16_t c) { return c >= u'\u2E80' ? 2 : 1; }
 

@@ -49,7 +49,7 @@ inline constexpr TextView kExportReadOnly = u"不能导出到只读文件：";  
 inline constexpr TextView kFileUntouched = u"该文件未作任何改动。";
 // Files that are no file to read or write settings from, and a plug-in changed under an import.
 inline constexpr TextView kNotARegularFile = u"所选的不是普通文件（而是文件夹、管道或设备）：";  // then the file
-inline constexpr TextView kSourceUnreadable = u"无法读取所选文件：";  // then the file and the cause
+inline constexpr TextView kSourceUnreadable = u"无法读取所选文件：";  // after the cause, then the file
 inline constexpr TextView kPluginChangedMeanwhile =
     u"询问期间插件文件已被改动或替换（可能是其他程序所为），导入已取消，请重新导入。";
 inline constexpr TextView kImportWrittenNotShown =

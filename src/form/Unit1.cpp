@@ -498,7 +498,8 @@ std::optional<settings::ParsedSettings> TForm1::readSettings(const ChosenFile& f
     } catch (const settings::SettingsError& wrong) {
         dialogs_.error(settingsProblemText(wrong.problem(), file.shown));
     } catch (const std::exception& failure) {
-        dialogs_.error(Text(kSourceUnreadable) + u"\r" + file.shown + u"\r\r" + withFullStop(fromUtf8(failure.what())) +
+        // The cause first, as in every failure of an import.
+        dialogs_.error(withFullStop(fromUtf8(failure.what())) + u"\r\r" + Text(kSourceUnreadable) + u"\r" + file.shown +
                        u"\r\r" + Text(kPluginUntouched));
     }
     return std::nullopt;

@@ -60,13 +60,11 @@ public:
 
     // Fails, before anything is written, unless every [offset, offset + width) lies inside the file.
     // An empty span writes nothing, so it needs no room.
-    // Returns the file's length.
-    std::int64_t requireInside(const std::vector<ByteSpan>& spans) {
+    void requireInside(const std::vector<ByteSpan>& spans) {
         const std::int64_t length = this->length();
         for (const auto& [offset, width] : spans)
             if (width != 0 && (offset < 0 || offset + static_cast<std::int64_t>(width) > length))
                 throw PluginError(kTooShortText);
-        return length;
     }
 
     // Closes the file; writes not yet flushed are flushed first. A failure before this point
@@ -159,13 +157,23 @@ std::int64_t PluginFile::length() const {
     return bytes;
 }
 
-std::vector<Bytes> PluginFile::readSpans(const std::vector<ByteSpan>& spans) const { return snapshot(spans).held; }
+std::vector<Bytes> PluginFile::readSpans(const std::vector<ByteSpan>& spans) const {
+    OpenPlugin file(*api_, path_, access_);
+    file.requireInside(spans);
+    std::vector<Bytes> held;
+    for (const auto& [offset, width] : spans) held.push_back(file.read(offset, static_cast<int>(width)));
+    file.finish();
+    return held;
+}
 
 PluginFile::Snapshot PluginFile::snapshot(const std::vector<ByteSpan>& spans) const {
     OpenPlugin file(*api_, path_, access_);
     Snapshot found;
-    found.length = file.requireInside(spans);
-    for (const auto& [offset, width] : spans) found.held.push_back(file.read(offset, static_cast<int>(width)));
+    found.length = file.length();
+    for (const auto& [offset, width] : spans)
+        found.held.push_back(offset >= 0 && offset + static_cast<std::int64_t>(width) <= found.length
+                                 ? file.read(offset, static_cast<int>(width))
+                                 : Bytes());
     file.finish();
     return found;
 }

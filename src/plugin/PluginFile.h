@@ -96,8 +96,9 @@ public:
     // to be a Talvo plug-in" before reading when a span does not lie wholly inside the file.
     std::vector<Bytes> readSpans(const std::vector<ByteSpan>& spans) const;
 
-    // The same, with the file's length as found in that opening: what a plan to write was based
-    // on, to be read again just before the writes.
+    // The file's length and what it holds at each span, in one opening that writes nothing: what
+    // a plan to write was based on, to be read again just before the writes. A span that does
+    // not lie wholly inside the file is not read; its bytes come back empty.
     struct Snapshot {
         std::int64_t length = 0;
         std::vector<Bytes> held;
