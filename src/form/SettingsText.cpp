@@ -7,6 +7,17 @@ namespace {
 
 Text number(long long n) { return decimal(n); }
 
+std::string utf8Of(char32_t c) {
+    std::u16string text;
+    if (c > 0xFFFF) {
+        text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+        text += static_cast<char16_t>(c);
+    }
+    return toUtf8(text);
+}
+
 Text key(const std::string& name) { return u"“" + fromUtf8(name) + u"”"; }
 
 // A character's code, as U+00A0.
@@ -25,6 +36,8 @@ Text slipText(const settings::Problem& p) {
     case Slip::FullWidthSpace: return u"有全角空格，文字以外只能用半角空格";
     case Slip::UnknownEscape: return u"反斜杠\\后面的字母不能转义（如\\R），反斜杠本身要写成\\\\";
     case Slip::Invisible: return u"有看不见的字符" + codeOf(p.character) + u"，请把它删除";
+    case Slip::FullWidthPunctuation:
+        return u"有全角标点" + key(utf8Of(p.character)) + u"，要改成英文半角的" + key(std::string(1, static_cast<char>(p.character - 0xFEE0)));
     }
     return {};
 }
@@ -54,6 +67,15 @@ Text what(const settings::Problem& p) {
     case Kind::TooBig: return u"文件太大，不是设置文件。";
     case Kind::NotSettingsFile: return u"这不是设置文件：其中有文字以外的内容，可能选错了文件。";
     case Kind::UnknownEncoding: return u"文字的编码既不是UTF-8，也不是中文(GBK)。" + Text(kSaveAsUtf8);
+    case Kind::Utf16WithoutBom: return u"文字是UTF-16编码，但文件开头没有标明编码的BOM。" + Text(kSaveAsUtf8);
+    case Kind::Utf16Cut: return u"文字是UTF-16编码，但最后一个字符只有一半（少了一个字节），文件可能不完整。";
+    case Kind::Utf32: return u"文字是UTF-32编码，本程序不读这种编码。" + Text(kSaveAsUtf8);
+    case Kind::LoneCarriageReturn:
+        return u"行尾只有回车符CR，没有换行符LF（旧式Mac格式）。请另存为Windows (CR LF)或Unix (LF)格式的行尾。";
+    case Kind::Unclosed:
+        if (p.detail == "[" || p.detail == "{")
+            return u"这里的" + key(p.detail) + u"直到文件末尾也没有对应的" + key(p.detail == "[" ? "]" : "}") + u"。";
+        return u"这里开始的" + key(p.detail) + u"字符串直到文件末尾也没有结束，缺少后面的" + key(p.detail) + u"。";
     case Kind::TooDeep: return u"键名中的点号或括号层数太多，不是设置文件的格式。";
     case Kind::TooManyItems: return u"项和值超过" + number(p.number) + u"个，不是设置文件。";
     }
@@ -69,6 +91,30 @@ Text settingsProblemText(const settings::Problem& p, TextView file) {
     if (p.memoLine > 0) where += u"，备忘第" + number(p.memoLine) + u"行";
     return Text(kSettingsFileWrong) + u"\r\r" + Text(kSettingsFileName) + Text(file) + u"\r" +
            (where.empty() ? Text() : where + u"：") + what(p);
+}
+
+Text encodingQuestion(const std::vector<settings::TwoReadings>& readings, TextView file) {
+    Text question = Text(kSettingsFileName) + Text(file) + u"\r\r这个文件既可以读作UTF-8编码，也可以读作中文(GBK)编码，读出的文字不同：\r";
+    for (const settings::TwoReadings& line : readings) {
+        const Text where = u"第" + number(line.fileLine) + u"行";
+        question += where + u"（UTF-8）：" + fromUtf8(line.asUtf8) + u"\r" + where + u"（中文GBK）：" + fromUtf8(line.asCp936) + u"\r";
+    }
+    return question + u"\r按UTF-8读取请选“是”，按中文(GBK)读取请选“否”。（记事本“ANSI”保存的文件是中文(GBK)编码。）";
+}
+
+Text encodingNote(const settings::ParsedSettings& read) {
+    if (read.encoding != settings::TextEncoding::Cp936)
+        return read.readings.empty() ? Text() : Text(u"（已按UTF-8编码读取。）");
+    if (read.readings.empty()) return Text(kReadAsCp936);
+    if (!read.notUtf8) return u"（已按中文(GBK)编码读取。）";
+    // Taken as code page 936 because the UTF-8 reading is wrong: why, and a line of what was read.
+    const settings::Problem& p = *read.notUtf8;
+    const settings::TwoReadings& line = read.readings.front();
+    Text why = p.kind == settings::Problem::Kind::NotCp936
+                   ? u"有中文(GBK)编码无法保存的字符" + key(p.detail) + u"（" + codeOf(p.character) + u"）"
+                   : (p.fileLine > 0 ? u"第" + number(p.fileLine) + u"行" : Text()) + u"有误";
+    return u"（此文件按UTF-8读取时" + why + u"，已按中文(GBK)编码读取；第" + number(line.fileLine) + u"行读作：" +
+           fromUtf8(line.asCp936) + u"）";
 }
 
 // Groups are written in a known order, so a long list keeps its first and last groups and the

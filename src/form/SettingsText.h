@@ -13,6 +13,14 @@ namespace talvo::form {
 // for the common slips of hand-editing; the parser's own English only follows in brackets.
 Text settingsProblemText(const settings::Problem& problem, TextView file);
 
+// The question for a file that reads as UTF-8 and as code page 936 alike, with different text:
+// the file, the lines that differ in both readings; Yes reads it as UTF-8, No as code page 936.
+Text encodingQuestion(const std::vector<settings::TwoReadings>& readings, TextView file);
+
+// What the import's question says about how a settings file was read, on a line of its own; empty
+// for UTF-8 that nothing else could be.
+Text encodingNote(const settings::ParsedSettings& read);
+
 // Groups joined for a message, ending with a full stop; a long list is shortened in the middle.
 Text groupList(const std::vector<Text>& groups);
 

@@ -479,7 +479,7 @@ void TForm1::importItemClick() {
             return dialogs_.error(withFullStop(fromUtf8(failure.what())) + u"\r\r" + Text(kPluginUntouched));
         }
         if (plan.changed.empty()) return dialogs_.information(kImportChangesNothing);
-        if (!dialogs_.question(importQuestion(*source, read->encoding, plan, unwritten))) return;
+        if (!dialogs_.question(importQuestion(*source, readAsNote(*source, *read), plan, unwritten))) return;
         writeGroups(plan);
     });
 }
@@ -494,7 +494,13 @@ std::optional<settings::ParsedSettings> TForm1::readSettings(const ChosenFile& f
             dialogs_.error(Text(kNotAPlugin) + u"\r" + file.shown + u"\r\r" + Text(kPluginUntouched));
             return std::nullopt;
         }
-        return settings::parseSettingsText(settings::readTextFile(file.path, fileApi_));
+        const std::string bytes = settings::readTextFile(file.path, fileApi_);
+        settings::ParsedSettings read = settings::parseSettingsText(bytes);
+        // Bytes that read as UTF-8 and as code page 936 alike, differently: the user says which.
+        if (read.encoding == settings::TextEncoding::Utf8 && !read.readings.empty() &&
+            !dialogs_.question(encodingQuestion(read.readings, file.shown)))
+            read = settings::parseCp936SettingsText(bytes);
+        return read;
     } catch (const settings::SettingsError& wrong) {
         dialogs_.error(settingsProblemText(wrong.problem(), file.shown));
     } catch (const std::exception& failure) {
@@ -505,26 +511,24 @@ std::optional<settings::ParsedSettings> TForm1::readSettings(const ChosenFile& f
     return std::nullopt;
 }
 
-namespace {
-
-TextView encodingNote(settings::TextEncoding encoding) {
+// How a settings file was read, for the question: were it read in the wrong encoding, its texts
+// would come out garbled, so the user is told before anything is written. Nothing for a plug-in.
+Text TForm1::readAsNote(const ChosenFile& source, const settings::ParsedSettings& read) const {
     using settings::TextEncoding;
-    if (encoding == TextEncoding::Cp936) return kReadAsCp936;
-    if (encoding == TextEncoding::Utf16LittleEndian || encoding == TextEncoding::Utf16BigEndian) return kReadAsUtf16;
-    return kReadAsUtf8;
+    if (isPluginFile(source.shown)) return {};
+    if (Text note = encodingNote(read); !note.empty()) return note;
+    if (read.encoding == TextEncoding::Utf16LittleEndian || read.encoding == TextEncoding::Utf16BigEndian)
+        return Text(kReadAsUtf16);
+    return Text(kReadAsUtf8);
 }
 
-}  // namespace
-
-Text TForm1::importQuestion(const ChosenFile& source, settings::TextEncoding encoding, const ImportPlan& plan,
+Text TForm1::importQuestion(const ChosenFile& source, TextView readAs, const ImportPlan& plan,
                             const std::vector<Text>& unwritten) const {
     std::vector<Text> changes;
     for (std::size_t i = 0; i < plan.changed.size(); ++i) changes.push_back(changeLine(plan.changed[i], plan.now[i]));
-    const bool fromPlugin = isPluginFile(source.shown);
-    Text question = Text(fromPlugin ? kImportQuestionFromPlugin : kImportQuestionFrom) + u"\r" + source.shown + u"\r";
-    // Were a file read in the wrong encoding, its texts would come out garbled: the user is told
-    // which one was taken before anything is written.
-    if (!fromPlugin) question += Text(encodingNote(encoding)) + u"\r";
+    Text question = Text(isPluginFile(source.shown) ? kImportQuestionFromPlugin : kImportQuestionFrom) + u"\r" +
+                    source.shown + u"\r";
+    if (!readAs.empty()) question += Text(readAs) + u"\r";
     question += u"\r" + Text(kImportQuestionInto) + u"\r" + PluginPath.shown + u"\r\r" + Text(kImportQuestionWhat) +
                 changeList(changes);
     if (!unwritten.empty()) question += u"\r\r" + Text(kImportReplacesUnwritten) + groupList(unwritten);

@@ -127,7 +127,8 @@ private:
     std::optional<FileFacts> factsOf(const ChosenFile& file) const;
     bool refusesNonFile(const ChosenFile& file, TextView untouched);
     std::optional<settings::ParsedSettings> readSettings(const ChosenFile& file);
-    Text importQuestion(const ChosenFile& source, settings::TextEncoding encoding, const ImportPlan& plan,
+    Text readAsNote(const ChosenFile& source, const settings::ParsedSettings& read) const;
+    Text importQuestion(const ChosenFile& source, TextView readAs, const ImportPlan& plan,
                         const std::vector<Text>& unwritten) const;
     std::vector<Text> unwrittenTexts() const;
     void writeGroups(const ImportPlan& plan);

@@ -66,6 +66,11 @@ struct Problem {
         TooBig,            // a file too big to be a settings file
         NotSettingsFile,   // bytes no text file holds (a zero byte, control bytes): a binary or wrong file
         UnknownEncoding,   // neither UTF-8 nor code page 936 (nor UTF-16 behind its BOM)
+        Utf16WithoutBom,   // UTF-16 text without the BOM that would say so
+        Utf16Cut,          // UTF-16 behind its BOM with an odd number of bytes: the last one is half a character
+        Utf32,             // UTF-32 text, with or without its BOM
+        LoneCarriageReturn,  // a line ended by CR alone (old Mac line ends); the line is the first such one
+        Unclosed,          // a """ or ''' string, or a [ or {, never closed; the line where it opened, `detail` is what opened
         TooDeep,           // keys of too many dotted parts, or brackets nested too deep
         TooManyItems,      // more keys, tables and values than a settings file holds; `number` is the limit
     };
@@ -76,6 +81,7 @@ struct Problem {
         FullWidthSpace,   // U+3000 used to indent or to separate
         UnknownEscape,    // a backslash before a letter TOML does not know, such as \R
         Invisible,        // a character that shows as nothing (no-break space, zero-width space, …)
+        FullWidthPunctuation,  // ，＝［］＂ and the like where TOML wants , = [ ] "
     };
     Kind kind = Kind::Syntax;
     int fileLine = 0;     // line of the file, from 1; 0 when unknown
@@ -122,23 +128,43 @@ std::string tomlString(std::string_view utf8);
 // Windows and "Unicode" as UTF-16 with a BOM; an import says when a file was read as code page 936.
 enum class TextEncoding { Utf8, Utf8WithBom, Utf16LittleEndian, Utf16BigEndian, Cp936 };
 
+// A line of a file that reads as UTF-8 and as code page 936 alike, with different text: both
+// readings, shortened for a message.
+struct TwoReadings {
+    int fileLine = 0;
+    std::string asUtf8;
+    std::string asCp936;
+};
+
 struct ParsedSettings {
     Settings settings;
     TextEncoding encoding = TextEncoding::Utf8;
+    // Not empty when the bytes, not all ASCII, are valid UTF-8 holding valid settings and valid
+    // code page 936 as well, with different text: the first lines that differ. Read as UTF-8;
+    // parseCp936SettingsText reads them the other way. Which is right only the user knows.
+    std::vector<TwoReadings> readings = {};
+    // Read as code page 936 although the bytes are also valid UTF-8: what is wrong with the
+    // UTF-8 reading (a character code page 936 cannot hold, say).
+    std::optional<Problem> notUtf8 = {};
 };
 
 // Checks a settings file's whole text and returns its settings with the encoding it was read in:
 // UTF-8 with or without a BOM, UTF-16 behind its BOM, or else code page 936 where the bytes are
-// not UTF-8 but are code page 936; LF or CR LF line ends. Throws SettingsError with the problem
+// not UTF-8, or their UTF-8 reading is not valid settings, but are code page 936 (with 0x80 as
+// the euro sign, as on Windows); LF or CR LF line ends. Throws SettingsError with the problem
 // that comes first in the file, before anything is written anywhere.
 ParsedSettings parseSettingsText(std::string_view bytes);
+
+// The settings of a file's bytes read as code page 936 (whatever else they may be read as).
+ParsedSettings parseCp936SettingsText(std::string_view bytes);
 
 // The settings alone of parseSettingsText.
 Settings parseToml(std::string_view text);
 
 // Files through the seam: reading a settings file whole (never opened for writing), and writing
 // one by way of a temporary file beside it that is flushed and then renamed over it, so that a
-// failure never leaves half a file. Failures throw PluginError with the system's text.
+// failure never leaves half a file; a symbolic link is followed, so that the file it names gets
+// the text and the link stays. Failures throw PluginError with the system's text.
 // A full export is about 2.3 MB; a bigger file is refused by its size, before it is read.
 inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{4} << 20;
 std::string readTextFile(const std::string& path, FileApi& api = systemFileApi());

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -182,7 +184,7 @@ TEST(SettingsText, NonAsciiCharactersAnywhere) {
     continued.projects.push_back({2, {}, std::vector<Bytes>{"ab" + forms}});
     EXPECT_EQ(parseToml("[[project]]\nslot = 2\nmemo = \"\"\"\\\n  ab︰﹐、。ω×\"\"\"\n"), continued);
     for (const std::string text : {"[menu]\n\xE3\x80\x80" "count = 3\n","︰[menu]\n", "[menu]\ncount = 1 ﹐\n", "[menu]\n\xEF\xBB\xBE\n", "[-Ǖ]\n",
-                                   "[menu]\n、\n", "[menu] # \xF3\xB0\x80\x80\n"}) {
+                                   "[menu]\n、\n", "[menu] # \xF3\xB0\x80\x80\xE4\xB8\xAD\n"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(parseToml(text), SettingsError);
     }
@@ -244,8 +246,8 @@ TEST(SettingsText, RefusesBadInputSayingWhere) {
         {"a slot twice", "[[project]]\nslot = 5\n[[project]]\nslot = 5\n", K::SlotTwice, 3, 5, 0, 5},
         {"count -1", "[menu]\ncount = -1\n", K::CountOutOfRange, 2, 0, 0, -1},
         {"count 48", "[menu]\ncount = 48\n", K::CountOutOfRange, 2, 0, 0, 48},
-        {"a character code page 936 lacks", "[menu]\ntitle = \"emoji 😀\"\n", K::NotCp936, 2, 0, 0},
-        {"a sign for a zero byte", "[menu]\ntitle = \"\xE2\x90\x80\"\n", K::NotCp936, 2, 0, 0},
+        {"a character code page 936 lacks", "[menu]\ntitle = \"emoji 😀中\"\n", K::NotCp936, 2, 0, 0},
+        {"a sign for a zero byte", "[menu]\ntitle = \"\xE2\x90\x80中\"\n", K::NotCp936, 2, 0, 0},
         {"a control character in a name", "[[project]]\nslot = 1\nname = \"a\\tb\"\n", K::ControlCharacter, 3, 1, 0},
         {"a suffix over 28 bytes", "[menu]\nsuffix = \"" + std::string(29, 's') + "\"\n", K::TooLong, 2, 0, 0, 28},
         {"a title over 26 bytes", "[menu]\ntitle = \"一二三四五六七八九十一二三A\"\n", K::TooLong, 2, 0, 0, 26},
@@ -327,8 +329,8 @@ TEST(SettingsText, RefusesWrongFilesAndOtherEncodings) {
         {"a binary file without a zero byte", binaryWithoutZero, K::NotSettingsFile},
         {"a zero byte in UTF-8 text", std::string("[menu]\ncount = 1\n\0", 18), K::NotSettingsFile},
         {"a zero character in UTF-16", utf16("[menu]\n", false) + std::string("\0\0", 2), K::NotSettingsFile},
-        {"UTF-16 cut in the middle of a character", utf16("[menu]\n", false) + "a", K::UnknownEncoding},
-        {"UTF-16 with a lone surrogate", utf16("[menu]\n", true) + "\xD8\x00", K::UnknownEncoding},
+        {"UTF-16 cut in the middle of a character", utf16("[menu]\n", false) + "a", K::Utf16Cut},
+        {"UTF-16 with a lone surrogate", utf16("[menu]\n", true) + std::string("\xD8\x00", 2), K::UnknownEncoding},
         {"a BOM before bytes that are not UTF-8", "\xEF\xBB\xBF[menu]\ntitle = \"\xD6\xD0\"\n", K::UnknownEncoding, 2},
         {"Latin-1 (0xE9 at a line's end)", "[menu]\n\n# caf\xE9\n", K::UnknownEncoding, 3},
     });
@@ -347,9 +349,9 @@ TEST(SettingsText, HintsAtCommonSlips) {
         {"an unknown escape", "[[project]]\nslot = 1\nname = \"C:\\Roms\"\n", K::Syntax, 3, 0, 0, 0, S::UnknownEscape},
         {"a no-break space outside a string", "[menu]\ncount\u00A0= 3\n", K::Syntax, 2, 0, 0, 0, S::Invisible, 0xA0},
         {"a zero-width space outside a string", "[menu]\n\u200Bcount = 3\n", K::Syntax, 2, 0, 0, 0, S::Invisible, 0x200B},
-        {"a zero-width space inside a name", "[[project]]\nslot = 4\nname = \"a\u200Bb\"\n", K::NotCp936, 3, 4, 0, 0,
+        {"a zero-width space inside a name", "[[project]]\nslot = 4\nname = \"a\u200Bb中\"\n", K::NotCp936, 3, 4, 0, 0,
          S::Invisible, 0x200B},
-        {"a character code page 936 lacks", "[menu]\ntitle = \"smile \U0001F600\"\n", K::NotCp936, 2, 0, 0, 0, S::None, 0x1F600},
+        {"a character code page 936 lacks", "[menu]\ntitle = \"smile \U0001F600中\"\n", K::NotCp936, 2, 0, 0, 0, S::None, 0x1F600},
         {"an escaped character of plane 15's private use", "[[project]]\nslot = 2\nname = \"\\U000F4D6F\"\n",
          K::NotCp936, 3, 0, 0, 0, S::None, 0xF4D6F},
         {"the same escape in a memo's multi-line string", "[[project]]\nslot = 2\nmemo = \"\"\"\nok\n\\U000f0000\"\"\"\n",
@@ -401,7 +403,7 @@ TEST(SettingsText, DeepKeysAndBracketsNeverRunTheStackOut) {
     std::string manyLines = "[[project]]\nslot = 1\nmemo = [\n", manyKeys = "[menu]\n";
     for (int i = 0; i < 50000; ++i) {
         manyLines += "\"\",\n";
-        manyKeys += "k.k.k.k.k.k.k.k = 1\n";
+        manyKeys += "k" + std::to_string(i) + ".k.k.k.k.k.k.k = 1\n";
     }
     // The parser's nodes for these would take hundreds of megabytes.
     const std::vector<std::pair<std::string, K>> texts = {
@@ -411,7 +413,8 @@ TEST(SettingsText, DeepKeysAndBracketsNeverRunTheStackOut) {
         {"[menu]\nx = " + tables + "\n", K::TooDeep},
         {"[menu]\nx = [" + tables + "\n", K::TooDeep},
         {manyLines + "]\n", K::TooManyItems},
-        {manyKeys, K::TooManyItems},
+        // Unknown keys all: the first of them comes first, though the parser never sees them all.
+        {manyKeys, K::UnknownKey},
     };
     for (const auto& entry : texts) {
         const std::string& text = entry.first;
@@ -440,6 +443,182 @@ TEST(SettingsText, DeepKeysAndBracketsNeverRunTheStackOut) {
     EXPECT_EQ(parseToml("menu.count = 3 # " + std::string(100, '.') + std::string(100, '[') + "\n[[project]]\nslot = 1\n"
                         "name = \"a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s\"\nmemo = [\"[[[[[[[[[[[[[[[[[[\"]\n"),
               menu);
+}
+
+// Notepad's "ANSI" text whose bytes are UTF-8 as well: never taken as one or the other on a
+// guess. Read as UTF-8 with the lines that read otherwise, for the user to choose; as code page
+// 936 at once when the UTF-8 reading holds a character code page 936 lacks.
+TEST(SettingsText, AFileOfTwoReadingsIsNeverReadOnAGuess) {
+    const std::string thanks = gbk(u"[[project]]\nslot = 1\nname = \"a\"\nmemo = [\"谢谢\",\"小写\"]\n");
+    const ParsedSettings asUtf8 = parseSettingsText(thanks);
+    EXPECT_EQ(asUtf8.encoding, TextEncoding::Utf8);
+    EXPECT_FALSE(asUtf8.notUtf8);
+    ASSERT_EQ(asUtf8.readings.size(), 1u);
+    EXPECT_EQ(asUtf8.readings[0].fileLine, 4);
+    EXPECT_EQ(asUtf8.readings[0].asUtf8, "memo = [\"лл\",\"Сд\"]");
+    EXPECT_EQ(asUtf8.readings[0].asCp936, "memo = [\"谢谢\",\"小写\"]");
+    const ParsedSettings asCp936 = parseCp936SettingsText(thanks);
+    EXPECT_EQ(asCp936.encoding, TextEncoding::Cp936);
+    ASSERT_EQ(asCp936.settings.projects.size(), 1u);
+    EXPECT_EQ(asCp936.settings.projects[0].memo, (std::vector<Bytes>{gbk(u"谢谢"), gbk(u"小写")}));
+
+    // "小说": its UTF-8 reading "С˵" holds U+02F5, which code page 936 lacks.
+    const ParsedSettings novel = parseSettingsText(gbk(u"[[project]]\nslot = 2\nname = \"小说\"\n"));
+    EXPECT_EQ(novel.encoding, TextEncoding::Cp936);
+    ASSERT_TRUE(novel.notUtf8);
+    EXPECT_EQ(novel.notUtf8->kind, Problem::Kind::NotCp936);
+    EXPECT_EQ(novel.notUtf8->character, U'\u02F5');
+    ASSERT_EQ(novel.settings.projects.size(), 1u);
+    EXPECT_EQ(novel.settings.projects[0].name, gbk(u"小说"));
+    ASSERT_FALSE(novel.readings.empty());
+    EXPECT_EQ(novel.readings[0].asCp936, "name = \"小说\"");
+
+    // UTF-8 that no code page 936 reading matches, and ASCII, have one reading.
+    EXPECT_TRUE(parseSettingsText("[menu]\ntitle = \"中\"\n").readings.empty());
+    EXPECT_TRUE(parseSettingsText("[menu]\ntitle = \"abc\"\n").readings.empty());
+    // Wrong either way: the problem of the reading that is likelier the file's.
+    expectRefusals({
+        {"a wrong count, both ways", gbk(u"[menu]\ncount = 50\ntitle = \"谢谢\"\n"), Problem::Kind::CountOutOfRange, 2, 0, 0, 50},
+        {"too long as code page 936, a character it lacks as UTF-8", gbk(u"[menu]\ntitle = \"小说小说小说小说小说小说小说\"\n"),
+         Problem::Kind::TooLong, 2, 0, 0, 26},
+    });
+}
+
+// Byte 0x80 is the euro sign in code page 936, as Windows and the plug-in's fields have it; a
+// file that is neither UTF-8 nor code page 936 is refused at the line where the reading that got
+// further stopped.
+TEST(SettingsText, TheEuroSignIsCodePage936) {
+    const ParsedSettings euro = parseSettingsText(gbk(u"[menu]\ntitle = \"价格€\"\n\n# 备注\n"));
+    EXPECT_EQ(euro.encoding, TextEncoding::Cp936);
+    EXPECT_EQ(euro.settings.title, Bytes("\xBC\xDB\xB8\xF1\x80"));
+    expectRefusals({
+        {"a byte no code page 936 holds below Chinese text", gbk(u"[menu]\ntitle = \"标题\"\n\n# ") + "\xFF\n",
+         Problem::Kind::UnknownEncoding, 4},
+        {"a stray byte below UTF-8 Chinese", "[menu]\ntitle = \"中\"\n\n# \xFF\n", Problem::Kind::UnknownEncoding, 4},
+    });
+}
+
+// UTF-16 without a BOM and UTF-32 are named, with the advice to save as UTF-8; UTF-16 with an
+// odd byte at its end is called cut short.
+TEST(SettingsText, OtherUnicodeEncodingsAreNamed) {
+    const std::string text = "[menu]\ncount = 3\ntitle = \"标题\"\n";
+    std::string le, be, le32, be32;
+    for (const char16_t c : utf8::fromUtf8(text)) {
+        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+        le += {low, high};
+        be += {high, low};
+        le32 += {low, high, '\0', '\0'};
+        be32 += {'\0', '\0', high, low};
+    }
+    using K = Problem::Kind;
+    expectRefusals({
+        {"UTF-16 LE without a BOM", le, K::Utf16WithoutBom},
+        {"UTF-16 BE without a BOM", be, K::Utf16WithoutBom},
+        {"UTF-32 LE", le32, K::Utf32},
+        {"UTF-32 BE", be32, K::Utf32},
+        {"UTF-32 LE with its BOM", std::string("\xFF\xFE\0\0", 4) + le32, K::Utf32},
+        {"UTF-32 BE with its BOM", std::string("\0\0\xFE\xFF", 4) + be32, K::Utf32},
+        {"UTF-16 LE with an odd last byte", "\xFF\xFE" + le + "\n", K::Utf16Cut},
+        {"UTF-16 BE with an odd last byte", "\xFE\xFF" + be + "\n", K::Utf16Cut},
+    });
+}
+
+// Slips a message names: full-width punctuation typed by an input method, NEL, line ends of CR
+// alone, and a string whose line joins the next with a backslash, at the line where it starts.
+TEST(SettingsText, NamesMoreSlipsAtTheirLines) {
+    using K = Problem::Kind;
+    using S = Problem::Slip;
+    expectRefusals({
+        {"a full-width comma", "[[project]]\nslot = 1\nmemo = [\"a\"，\"b\"]\n", K::Syntax, 3, 0, 0, 0, S::FullWidthPunctuation, U'，'},
+        {"a full-width equals sign", "[menu]\ncount ＝ 3\n", K::Syntax, 2, 0, 0, 0, S::FullWidthPunctuation, U'＝'},
+        {"full-width brackets", "［menu］\ncount = 3\n", K::Syntax, 1, 0, 0, 0, S::FullWidthPunctuation, U'［'},
+        {"a full-width closing bracket", "[menu]\n[[project］\n", K::Syntax, 2, 0, 0, 0, S::FullWidthPunctuation, U'］'},
+        {"full-width quotes", "[menu]\ntitle = ＂a＂\n", K::Syntax, 2, 0, 0, 0, S::FullWidthPunctuation, U'＂'},
+        {"a NEL", "[menu]\ncount\xC2\x85= 3\n", K::Syntax, 2, 0, 0, 0, S::Invisible, 0x85},
+        {"CR line ends only", "[menu]\rcount = 3\r", K::LoneCarriageReturn, 1},
+        {"one CR line end among CR LF ones", "[menu]\r\ncount = 3\r\ntitle = \"a\"\r[x]\r\n", K::LoneCarriageReturn, 3},
+        {"a memo line over 40 bytes joined by a backslash",
+         "[[project]]\nslot = 1\nmemo = \"\"\"\\\n   abc \\\n   " + std::string(40, 'm') + "\nok\"\"\"\n", K::TooLong, 3, 1, 1, 40},
+        {"a name over 38 bytes joined by a backslash",
+         "[[project]]\nslot = 1\nname = \"\"\"\\\n   abc\\\n   " + std::string(38, 'n') + "\"\"\"\n", K::TooLong, 3, 1, 0, 38},
+    });
+    // The parser's description shows NEL by its code, not as nothing.
+    try {
+        parseSettingsText("[menu]\ncount\xC2\x85= 3\n");
+    } catch (const SettingsError& e) {
+        EXPECT_NE(e.problem().detail.find("U+0085"), std::string::npos) << e.problem().detail;
+        EXPECT_EQ(e.problem().detail.find("\xC2\x85"), std::string::npos);
+    }
+}
+
+// The first problem in the file wins over one the check before the parser finds further down,
+// a syntax error too; a string or bracket never closed is reported where it opened.
+TEST(SettingsText, ASyntaxErrorAboveAnyStopComesFirst) {
+    using K = Problem::Kind;
+    using S = Problem::Slip;
+    expectRefusals({
+        {"a syntax error above too deep brackets", "[menu]\ncount = = 3\n" + std::string(40, '[') + "\n", K::Syntax, 2},
+        {"Chinese quotes above too deep brackets", "[menu]\ntitle = “标题”\n" + std::string(40, '[') + "\n", K::Syntax, 2, 0,
+         0, 0, S::ChineseQuotes, U'“'},
+        {"a syntax error above a typed character of plane 15", "[menu]\ncount = = 3\ntitle = \"\xF3\xB0\x80\x80\"\n", K::Syntax, 2},
+        {"a syntax error above a CR line end", "[menu]\ncount = = 3\n\rtitle = \"a\"\n", K::Syntax, 2},
+        {"an unclosed \"\"\"", "[menu]\ncount = 3\n[[project]]\nslot = 1\nmemo = \"\"\"\nabc\n\n[[project]]\nslot = 2\n", K::Unclosed, 5},
+        {"an unclosed '''", "[[project]]\nslot = 1\nmemo = '''\nabc\n", K::Unclosed, 3},
+        {"an unclosed [", "[menu]\ncount = 3\n[[project]]\nslot = 1\nmemo = [\"a\",\n\"b\"\n\n[[project]]\nslot = 2\n", K::Unclosed, 5},
+        {"a syntax error above an unclosed \"\"\"", "[menu]\ncount = = 3\n[[project]]\nslot = 1\nmemo = \"\"\"\nabc\n", K::Syntax, 2},
+        {"a wrong count above an unclosed [", "[menu]\ncount = 50\n[[project]]\nslot = 1\nmemo = [\"a\",\n", K::CountOutOfRange, 2},
+    });
+    try {
+        parseSettingsText("[[project]]\nslot = 1\nmemo = '''\nabc\n");
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(e.problem().detail, "'''");
+    }
+}
+
+// What a message quotes of the file is short, however long the file's piece; costly shapes of
+// 4 MiB are checked quickly and in little memory (a quadratic or a split-every-line check took
+// seconds to minutes here).
+TEST(SettingsText, HugePiecesAreCheckedQuicklyAndQuotedShort) {
+    const std::size_t size = kMaxSettingsFileBytes;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<Problem::Kind> kind;  // any, when none
+        long long number = 0;
+    };
+    const std::vector<Case> cases = {
+        {"4 MiB of double quotes", std::string(size, '"'), {}},
+        {"4 MiB of single quotes", std::string(size, '\''), {}},
+        {"a value of 4 MiB of double quotes", "a = " + std::string(size - 4, '"'), {}},
+        {"an unknown key of 4 MiB", "[menu]\n" + std::string(size - 12, 'k') + " = 1\n", Problem::Kind::UnknownKey},
+        {"a memo string of 4 Mi empty lines", "[[project]]\nslot = 1\nmemo = \"\"\"" + std::string(size - 40, '\n') + "\"\"\"\n",
+         Problem::Kind::TooManyLines, static_cast<long long>(size - 41)},  // the first line break only opens
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            parseSettingsText(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const SettingsError& e) {
+            if (c.kind) {
+                EXPECT_EQ(e.problem().kind, *c.kind);
+            }
+            if (c.number != 0) {
+                EXPECT_EQ(e.problem().number, c.number);
+            }
+            EXPECT_LE(e.problem().detail.size(), 400u);
+        }
+        // Generous for a shared machine and a sanitizer build; the faults took seconds to minutes.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    }
+    // A key of 3,000 characters is shown by its start and end.
+    try {
+        parseSettingsText("[menu]\n" + std::string(1500, 'a') + std::string(1500, 'z') + " = 1\n");
+        ADD_FAILURE() << "accepted";
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(e.problem().detail, "menu.aaaaaaaaaaaaaaa\xE2\x80\xA6zzzzzzzzzzzzzzzzzzz");
+    }
 }
 
 // ---- Out of a plug-in ----

@@ -1,0 +1,114 @@
+// Checking a settings file's text whole: decoded, checked before the parser, parsed, read; the first problem wins.
+#include <optional>
+#include <utility>
+
+#include "ReadingInternal.h"
+
+namespace talvo::settings::detail {
+
+namespace {
+
+// The parser's error as a problem: its line, its description readable and short, the slip
+// behind it; or the string or bracket left open that it ran into further down, at the line where
+// it opened.
+Problem parseProblem(const toml::parse_error& error, std::string_view text, const std::optional<Problem>& unclosed) {
+    const int line = static_cast<int>(error.source().begin.line);
+    if (unclosed && unclosed->fileLine < line) return *unclosed;
+    const std::string description = backFromTheHole(error.description());
+    Problem problem{Problem::Kind::Syntax, line, 0, 0, {}, 0, shortened(description, 3 * kShownCharacters)};
+    addSlip(problem, text, static_cast<int>(error.source().begin.column), description);
+    return problem;
+}
+
+}  // namespace
+
+// The file's UTF-8 text checked whole: the problem the parser need not see or the parser's
+// first error, unless a problem of the lines above it comes first.
+Settings checked(std::string_view text) {
+    int refusedLine = 0;
+    char32_t refused = 0;
+    const std::string parsed = movedOutOfTheHole(text, refusedLine, refused);
+    std::optional<Problem> unclosed;
+    std::optional<Problem> stop = firstProblemBeforeParsing(text, unclosed);
+    if (refusedLine != 0 && (!stop || refusedLine < stop->fileLine))
+        stop = Problem{Problem::Kind::NotCp936, refusedLine, 0, 0, {}, 0, utf8Of(refused), Problem::Slip::None, refused};
+    toml::table root;
+    if (!stop) {
+        try {
+            root = toml::parse(parsed);
+        } catch (const toml::parse_error& error) {
+            stop = parseProblem(error, text, unclosed);
+        }
+    }
+    Problems problems;
+    if (!stop) {
+        Settings settings = settingsOf(root, problems);
+        if (problems.first()) fail(*problems.first());
+        return settings;
+    }
+    // The lines above the stop, when they are whole TOML on their own: a problem of theirs comes
+    // first, a syntax error among them too (but not the end of the text cut off at the stop).
+    // A project whose slot would come below the stop is not missing it.
+    std::size_t end = 0;
+    for (int line = 1; line < stop->fileLine && end < parsed.size(); ++end)
+        if (parsed[end] == '\n') ++line;
+    problems.slotMayFollow = true;
+    if (end > 0) {
+        try {
+            settingsOf(toml::parse(std::string_view(parsed).substr(0, end)), problems);
+        } catch (const toml::parse_error& error) {
+            if (error.description().find("end-of-file") == std::string_view::npos)
+                problems.keep(parseProblem(error, text, std::nullopt));
+        }
+    }
+    const std::optional<Problem>& above = problems.first();
+    if (above && above->fileLine < stop->fileLine) fail(*above);
+    fail(*stop);
+}
+
+}  // namespace talvo::settings::detail
+
+namespace talvo::settings {
+
+using detail::checked;
+using detail::Decoded;
+
+SettingsError::SettingsError(Problem problem)
+    : std::runtime_error("settings: " + problem.detail), problem_(std::move(problem)) {}
+
+ParsedSettings parseSettingsText(std::string_view bytes) {
+    const detail::Readings text = detail::readings(bytes);
+    if (!text.cp936) return {checked(text.text.utf8), text.text.encoding};
+    // UTF-8 and code page 936 alike: the settings of the UTF-8 reading, with the lines that read
+    // otherwise as code page 936 for the user to choose; or, when the UTF-8 reading is wrong,
+    // those of the code page 936 reading, with what is wrong with the other.
+    try {
+        ParsedSettings read{checked(text.text.utf8), TextEncoding::Utf8};
+        read.readings = detail::differingLines(text.text.utf8, text.cp936->utf8);
+        return read;
+    } catch (const SettingsError& asUtf8) {
+        try {
+            ParsedSettings read{checked(text.cp936->utf8), TextEncoding::Cp936};
+            read.notUtf8 = asUtf8.problem();
+            read.readings = detail::differingLines(text.text.utf8, text.cp936->utf8);
+            return read;
+        } catch (const SettingsError&) {
+            // Wrong either way: a character code page 936 lacks says the bytes are not UTF-8,
+            // and the code page 936 reading's problem is told; else the UTF-8 reading's.
+            if (asUtf8.problem().kind == Problem::Kind::NotCp936) throw;
+        }
+        throw;
+    }
+}
+
+ParsedSettings parseCp936SettingsText(std::string_view bytes) {
+    const Decoded text = detail::cp936Reading(bytes);
+    ParsedSettings read{checked(text.utf8), text.encoding};
+    if (const detail::Readings both = detail::readings(bytes); both.cp936)
+        read.readings = detail::differingLines(both.text.utf8, both.cp936->utf8);
+    return read;
+}
+
+Settings parseToml(std::string_view text) { return parseSettingsText(text).settings; }
+
+}  // namespace talvo::settings
