@@ -747,9 +747,9 @@ TEST_F(FormSettingsTest, AnUnreadableSourceIsNamed) {
     FailingWrite api;
     FakeWindow f(api);
     const Bytes image = chooseStandard(f);
-    for (const std::string& name : {"denied.toml", "denied.plg"}) {
+    for (const char* name : {"denied.toml", "denied.plg"}) {
         SCOPED_TRACE(name);
-        api.denied = name == std::string("denied.plg") ? plugin(image, name) : settingsFile("[menu]\ncount = 1\n", name);
+        api.denied = std::string(name) == "denied.plg" ? plugin(image, name) : settingsFile("[menu]\ncount = 1\n", name);
         importInto(f, api.denied);
         EXPECT_EQ(f.dialogs.take(), std::vector<Box>{errorBox(withFullStop(fromUtf8(describeSystemError(EACCES))) + u"\r\r" +
                                                               Text(kSourceUnreadable) + u"\r" + fromUtf8(api.denied) +
@@ -832,6 +832,52 @@ TEST_F(FormSettingsTest, TextJustWrittenIsNotUnwritten) {
     w.dialogs.questionAnswers.push_back(false);
     importInto(w, file);
     EXPECT_EQ(w.dialogs.take(), std::vector<Box>{question(file, {u"主项目列表共显示条数：3 → 2"})});
+}
+
+#ifndef _WIN32
+// An export over a symbolic link writes the file the link names, also one not there yet, and the
+// link stays.
+TEST_F(FormSettingsTest, AnExportWritesThroughASymbolicLink) {
+    chooseStandard();
+    const std::string kept = settingsFile("# old\n", "kept.toml");
+    std::filesystem::create_symlink("kept.toml", dir.file("link.toml"));
+    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_symlink("sub/new.toml", dir.file("ahead.toml"));
+    for (const auto& [link, named] : {std::pair{"link.toml", kept}, std::pair{"ahead.toml", dir.file("sub/new.toml")}}) {
+        SCOPED_TRACE(link);
+        const std::string file = exportFrom(w, link);
+        EXPECT_EQ(w.dialogs.take().at(0).text.substr(0, kSettingsExported.size()), kSettingsExported);
+        EXPECT_TRUE(std::filesystem::is_symlink(file));
+        EXPECT_EQ(settings::parseToml(readWholeFile(named)).count, 3);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("sub")), std::filesystem::directory_iterator()), 1);
+}
+#endif
+
+// A plug-in whose name is as long as a file name may be: its settings are exported under the name
+// proposed beside it, however long (the temporary file's name stays within the file system's
+// limit), and no temporary file is left.
+TEST_F(FormSettingsTest, ALongPluginNameExportsUnderTheProposedName) {
+    std::string chinese;
+    for (int i = 0; i < 80; ++i) chinese += "\xE4\xB8\xAD";  // 中: 240 bytes
+    for (const std::string& stem : {std::string(240, 'p'), std::string(241, 'q'), chinese}) {
+        SCOPED_TRACE(stem.size());
+        const Bytes image = imagegen::makeImage(standardContent());
+        path = plugin(image, stem + ".plg");
+        w.choose(path);
+        w.dialogs.take();
+        w.form.exportItemClick();  // no answer: cancelled, only the proposal is seen
+        const std::string proposed = toUtf8(w.dialogs.askedSave.back().second);
+        EXPECT_EQ(proposed, dir.file(stem + "-settings.toml"));
+        w.dialogs.saveAnswers.push_back(ChosenFile{proposed, fromUtf8(proposed)});
+        w.form.exportItemClick();
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{informationBox(Text(kSettingsExported) + u"\r" + fromUtf8(proposed) +
+                                                                    u"\r\r共导出4个项目。")});
+        EXPECT_EQ(settings::parseToml(readWholeFile(proposed)).count, 3);
+        std::filesystem::remove(path);
+        std::filesystem::remove(proposed);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.file("")));
+    }
 }
 
 }  // namespace
