@@ -791,8 +791,9 @@ TEST_F(FormSettingsTest, AnExportDoesNotReplaceAReadOnlyFile) {
     EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(Text(kExportReadOnly) + u"\r" + fromUtf8(file) + u"\r\r" +
                                                           Text(kFileUntouched))});
     EXPECT_TRUE(fileHolds(file, "# mine\n"));
-    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(file).permissions() & (perms::owner_write | perms::group_write | perms::others_write),
+              perms::none);
     std::filesystem::permissions(file, std::filesystem::perms::owner_all);
 }
 
@@ -852,11 +853,11 @@ TEST_F(FormSettingsTest, AnExportWritesThroughASymbolicLink) {
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("sub")), std::filesystem::directory_iterator()), 1);
 }
-#endif
 
 // A plug-in whose name is as long as a file name may be: its settings are exported under the name
 // proposed beside it, however long (the temporary file's name stays within the file system's
-// limit), and no temporary file is left.
+// limit), and no temporary file is left. (Not on Windows, where such paths pass MAX_PATH and the
+// test's own file streams would need the long path form.)
 TEST_F(FormSettingsTest, ALongPluginNameExportsUnderTheProposedName) {
     std::string chinese;
     for (int i = 0; i < 80; ++i) chinese += "\xE4\xB8\xAD";  // 中: 240 bytes
@@ -879,6 +880,7 @@ TEST_F(FormSettingsTest, ALongPluginNameExportsUnderTheProposedName) {
         EXPECT_TRUE(std::filesystem::is_empty(dir.file("")));
     }
 }
+#endif
 
 }  // namespace
 }  // namespace talvo::formtest
