@@ -79,6 +79,12 @@ int main() {
              for (int k = 0; text.size() < kSize - 32; ++k) text += "k" + std::to_string(k) + "=1\n";
              return text;
          }},
+        // Each of these once cost the square of its length, or a string per line.
+        {"double quotes only", [] { return std::string(kSize, '"'); }},
+        {"single quotes only", [] { return std::string(kSize, '\''); }},
+        {"a value of double quotes", [] { return "a = " + std::string(kSize - 4, '"'); }},
+        {"one unknown key", [] { return "[menu]\n" + std::string(kSize - 12, 'k') + " = 1\n"; }},
+        {"one memo string of empty lines", [] { return "[[project]]\nslot = 1\nmemo = \"\"\"" + std::string(kSize - 40, '\n') + "\"\"\"\n"; }},
         {"keys of 16 dotted parts", [] {
              std::string text;
              for (int k = 0; text.size() < kSize - 64; ++k) text += "k" + std::to_string(k) + ".a.a.a.a.a.a.a.a.a.a.a.a.a.a.a=1\n";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "Cp936.h"
 #include "PluginError.h"
@@ -58,24 +59,6 @@ std::vector<Write> writesOf(const ImportGroup& group) {
     return recorder.writes;
 }
 
-// The runs of the file a group's writes touch, those close together taken as one (a memo's pages
-// lie a byte apart), so that a full memo is read in one piece.
-std::vector<ByteSpan> runsOf(std::vector<Write> writes) {
-    constexpr std::int64_t kGapReadThrough = 16;
-    std::sort(writes.begin(), writes.end(), [](const Write& a, const Write& b) { return a.at < b.at; });
-    std::vector<ByteSpan> runs;
-    for (const Write& w : writes) {
-        const std::int64_t end = w.at + static_cast<std::int64_t>(w.bytes.size());
-        if (!runs.empty() && w.at <= runs.back().first + static_cast<std::int64_t>(runs.back().second) + kGapReadThrough) {
-            ByteSpan& run = runs.back();
-            run.second = static_cast<std::size_t>(std::max<std::int64_t>(run.first + run.second, end) - run.first);
-        } else {
-            runs.emplace_back(static_cast<Offset>(w.at), w.bytes.size());
-        }
-    }
-    return runs;
-}
-
 // What a text field holds, as the window shows it once chosen.
 GroupValue textIn(const Bytes& field) { return {GroupValue::Kind::Text, {settings::withoutPadding(decodeField(field))}}; }
 
@@ -95,16 +78,17 @@ bool showAlike(const GroupValue& a, const GroupValue& b) {
 
 Text projectGroup(int slot, TextView part) { return u"项目" + decimal(slot) + Text(part); }
 
+// The menu texts are read with the byte on each side that a blank text also writes.
 ImportGroup suffixGroup(const Bytes& text) {
     return {Text(kGroupSuffix), Text(kGroupSuffix), [text](const PluginFile& f) { writes::menuSuffix(f, text); },
-            textValue(text), {{kMenuSuffixOffset, kMenuSuffixWidth}},
-            [](const std::vector<Bytes>& held) { return textIn(held[0]); }};
+            textValue(text), {{kMenuSuffixBlankingOffset, kMenuSuffixBlankingWidth}},
+            [](const std::vector<Bytes>& held) { return textIn(held[0].substr(1, kMenuSuffixWidth)); }};
 }
 
 ImportGroup titleGroup(const Bytes& text) {
     return {Text(kGroupTitle), Text(kGroupTitle), [text](const PluginFile& f) { writes::menuTitle(f, text); },
-            textValue(text), {{kMenuTitleOffset, kMenuTitleWidth}},
-            [](const std::vector<Bytes>& held) { return textIn(held[0]); }};
+            textValue(text), {{kMenuTitleBlankingOffset, kMenuTitleBlankingWidth}},
+            [](const std::vector<Bytes>& held) { return textIn(held[0].substr(1, kMenuTitleWidth)); }};
 }
 
 ImportGroup countGroup(int count) {
@@ -158,36 +142,32 @@ std::vector<ImportGroup> importGroups(const settings::Settings& s) {
 
 ImportPlan planImport(const std::vector<ImportGroup>& groups, const PluginFile& plugin, FileApi& api) {
     ImportPlan plan;
-    std::vector<std::vector<Write>> writes;
-    std::vector<std::vector<ByteSpan>> runs;
-    for (const ImportGroup& group : groups) {
-        writes.push_back(writesOf(group));
-        runs.push_back(runsOf(writes.back()));
-        plan.read.insert(plan.read.end(), runs.back().begin(), runs.back().end());
-        plan.read.insert(plan.read.end(), group.fields.begin(), group.fields.end());
-    }
-    // One opening reads every run and field, having checked that each lies inside the file.
+    for (const ImportGroup& group : groups) plan.read.insert(plan.read.end(), group.fields.begin(), group.fields.end());
+    // One opening reads every field, none of which may lie outside the file.
     if (FileIdentity id; api.identity(plugin.path(), id) == 0) plan.identity = id;
     plan.basis = plugin.snapshot(plan.read);
-    const std::vector<Bytes>& held = plan.basis.held;
-    for (std::size_t i = 0; i < held.size(); ++i)
-        if (held[i].size() != plan.read[i].second) throw PluginError(kTooShortText);
-    std::size_t first = 0;  // the group's first run in `read`
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        const auto from = held.begin() + static_cast<std::ptrdiff_t>(first);
-        std::vector<Bytes> after(from, from + static_cast<std::ptrdiff_t>(runs[g].size()));
-        for (const Write& w : writes[g])
-            for (std::size_t r = 0; r < runs[g].size(); ++r)
-                if (w.at >= runs[g][r].first &&
-                    w.at + static_cast<std::int64_t>(w.bytes.size()) <= runs[g][r].first + static_cast<std::int64_t>(runs[g][r].second))
-                    after[r].replace(static_cast<std::size_t>(w.at - runs[g][r].first), w.bytes.size(), w.bytes);
-        const auto fields = from + static_cast<std::ptrdiff_t>(runs[g].size());
-        const GroupValue now = groups[g].now(std::vector<Bytes>(fields, fields + static_cast<std::ptrdiff_t>(groups[g].fields.size())));
-        if (!std::equal(after.begin(), after.end(), from) && !showAlike(now, groups[g].after)) {
-            plan.changed.push_back(groups[g]);
+    for (std::size_t i = 0; i < plan.read.size(); ++i)
+        if (plan.basis.held[i].size() != plan.read[i].second) throw PluginError(kTooShortText);
+    std::size_t first = 0;  // the group's first field in `read`
+    for (const ImportGroup& group : groups) {
+        const auto from = plan.basis.held.begin() + static_cast<std::ptrdiff_t>(first);
+        const std::vector<Bytes> held(from, from + static_cast<std::ptrdiff_t>(group.fields.size()));
+        std::vector<Bytes> after = held;
+        for (const Write& w : writesOf(group)) {
+            std::size_t f = 0;
+            while (f < group.fields.size() && !(w.at >= group.fields[f].first &&
+                                                w.at + static_cast<std::int64_t>(w.bytes.size()) <=
+                                                    group.fields[f].first + static_cast<std::int64_t>(group.fields[f].second)))
+                ++f;
+            if (f == group.fields.size()) throw std::logic_error("an import group writes outside its fields");
+            after[f].replace(static_cast<std::size_t>(w.at - group.fields[f].first), w.bytes.size(), w.bytes);
+        }
+        const GroupValue now = group.now(held);
+        if (after != held && !showAlike(now, group.after)) {
+            plan.changed.push_back(group);
             plan.now.push_back(now);
         }
-        first += runs[g].size() + groups[g].fields.size();
+        first += group.fields.size();
     }
     return plan;
 }

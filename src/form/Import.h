@@ -31,8 +31,10 @@ struct ImportGroup {
     Text name;   // for the lists of what is written: a name group with the name it writes
     Text label;  // for the question: "菜单后缀", "项目3名称"
     std::function<void(const PluginFile&)> write;
-    GroupValue after;              // what the plug-in holds once it is written
-    std::vector<ByteSpan> fields;  // where the plug-in keeps the value
+    GroupValue after;  // what the plug-in holds once it is written
+    // Where the plug-in keeps the value: every byte the group may write, whatever its text, so
+    // that what is read does not depend on the text.
+    std::vector<ByteSpan> fields;
     std::function<GroupValue(const std::vector<Bytes>&)> now;  // the value in what the fields hold
 };
 
@@ -61,9 +63,9 @@ struct ImportPlan {
 
 // The groups whose writes would change a byte of the plug-in and what it shows: blank over
 // blank changes nothing, whatever bytes are blank. Nothing is written: each group's writes are
-// made on a stand-in for the file, then what the file holds there is read, in one opening, and
-// compared. Fails, having written nothing, when a byte any group reads or would write lies
-// outside the file ("File too short to be a Talvo plug-in").
+// made on a stand-in for the file and laid over what the file holds at the group's fields, read
+// in one opening. Fails, having written nothing, when a field lies outside the file ("File too
+// short to be a Talvo plug-in").
 ImportPlan planImport(const std::vector<ImportGroup>& groups, const PluginFile& plugin, FileApi& api);
 
 // Whether the plug-in is still the file the plan was made on, as long as it was, holding the

@@ -229,7 +229,6 @@ void TForm1::filebutClick() {
 
 // Everything that choosing a plug-in does once its path is known, from the dialog or a drop.
 void TForm1::choosePlugin(const ChosenFile& file) {
-    if (refusesNonFile(file, {})) return;
     // Moving settings needs a plug-in that was read without an error.
     exportItem.setEnabled(false);
     importItem.setEnabled(false);

@@ -79,9 +79,12 @@ bool isBinaryByte(char c) {
 
 bool isText(std::string_view utf8) { return std::none_of(utf8.begin(), utf8.end(), isBinaryByte); }
 
-// UTF-32 (a character in four bytes, of which the highest is zero), in either byte order.
+// UTF-32 (a character in four bytes, of which the highest is zero), in either byte order; not
+// UTF-16 behind its BOM (whose text of line breaks alone would look alike).
 bool isUtf32(std::string_view bytes) {
     if (bytes.size() < 4 || bytes.size() % 4 != 0) return false;
+    if (bytes.substr(0, 2) == "\xFE\xFF" || (bytes.substr(0, 2) == "\xFF\xFE" && bytes.substr(2, 2) != std::string_view("\0\0", 2)))
+        return false;
     const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     for (const bool big : {false, true}) {
         bool all = true;

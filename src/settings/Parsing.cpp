@@ -84,6 +84,11 @@ ParsedSettings parseSettingsText(std::string_view bytes) {
     // those of the code page 936 reading, with what is wrong with the other.
     try {
         ParsedSettings read{checked(text.text.utf8), TextEncoding::Utf8};
+        // Settings that come out the same either way (the readings differ in comments only) ask nothing.
+        try {
+            if (checked(text.cp936->utf8) == read.settings) return read;
+        } catch (const SettingsError&) {
+        }
         read.readings = detail::differingLines(text.text.utf8, text.cp936->utf8);
         return read;
     } catch (const SettingsError& asUtf8) {

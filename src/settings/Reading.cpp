@@ -89,7 +89,11 @@ std::vector<Bytes> memoOf(const toml::node& node, Place at, Problems& problems) 
             from = end + 1;
         }
     } else if (const auto* array = node.as_array()) {
+        if (array->size() > static_cast<std::size_t>(kMaxMemoLines))
+            problems.keep(Problem{Problem::Kind::TooManyLines, lineOf(node), at.slot, 0, at.key,
+                                  static_cast<long long>(array->size()), {}});
         for (const toml::node& element : *array) {
+            if (lines.size() > static_cast<std::size_t>(kMaxMemoLines)) break;
             at.fileLine = lineOf(element);
             at.memoLine = static_cast<int>(lines.size()) + 1;
             if (element.is_string()) {
@@ -105,9 +109,6 @@ std::vector<Bytes> memoOf(const toml::node& node, Place at, Problems& problems) 
     }
     at.fileLine = lineOf(node);
     at.memoLine = 0;
-    if (node.is_array() && lines.size() > static_cast<std::size_t>(kMaxMemoLines))
-        problems.keep(Problem{Problem::Kind::TooManyLines, at.fileLine, at.slot, 0, at.key,
-                              static_cast<long long>(lines.size()), {}});
     std::vector<Bytes> memo;
     for (const auto& [line, fileLine] : lines) {
         if (problems.first() && fileLine > problems.first()->fileLine) break;

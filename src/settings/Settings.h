@@ -140,8 +140,9 @@ struct ParsedSettings {
     Settings settings;
     TextEncoding encoding = TextEncoding::Utf8;
     // Not empty when the bytes, not all ASCII, are valid UTF-8 holding valid settings and valid
-    // code page 936 as well, with different text: the first lines that differ. Read as UTF-8;
-    // parseCp936SettingsText reads them the other way. Which is right only the user knows.
+    // code page 936 as well, with different text and other settings (or none): the first lines
+    // that differ. Read as UTF-8; parseCp936SettingsText reads them the other way. Which is right
+    // only the user knows. Also set when read as code page 936 for `notUtf8`.
     std::vector<TwoReadings> readings = {};
     // Read as code page 936 although the bytes are also valid UTF-8: what is wrong with the
     // UTF-8 reading (a character code page 936 cannot hold, say).

@@ -698,8 +698,9 @@ TEST_F(FormSettingsTest, ZerosAndTextAreNoPlugin) {
     }
 }
 
-// A folder, a pipe or a device is refused at once, as a source, as an export's target and as the
-// plug-in, and nothing is written; a pipe is never opened (it would wait for a writer for good).
+// A folder, a pipe or a device is refused at once, as a source and as an export's target, and
+// nothing is written; a pipe is never opened to read (it would wait for a writer for good). Chosen
+// as the plug-in, it fails to open at once.
 TEST_F(FormSettingsTest, OnlyRegularFilesAreOpened) {
     std::vector<std::string> others = {dir.file("folder.toml")};
     std::filesystem::create_directory(others.back());
@@ -735,9 +736,12 @@ TEST_F(FormSettingsTest, OnlyRegularFilesAreOpened) {
         w.form.exportItemClick();
         EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(refused)});
         EXPECT_FALSE(std::filesystem::is_regular_file(other));
+        // Chosen as the plug-in, it fails to open as any file that cannot be read does.
         w.choose(other);
-        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(refused)});
-        EXPECT_EQ(w.form.pluginPath().path, path);
+        const char* cause = std::filesystem::is_directory(other) ? kAccessDeniedText : kNotRegularFileText;
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(withFullStop(fromUtf8(cause)))});
+        EXPECT_FALSE(w.exportItem.enabled);
+        EXPECT_FALSE(w.importItem.enabled);
         EXPECT_TRUE(fileHolds(path, image));
     }
 }
@@ -881,6 +885,94 @@ TEST_F(FormSettingsTest, ALongPluginNameExportsUnderTheProposedName) {
     }
 }
 #endif
+
+// A file whose bytes read as UTF-8 and as code page 936 alike, differently, is read as the user
+// chooses after a question showing both readings; the question of the import then says which.
+TEST_F(FormSettingsTest, AFileOfTwoReadingsIsReadAsTheUserChooses) {
+    const Text text = u"[[project]]\nslot = 2\nmemo = [\"谢谢\",\"小写\"]\n";
+    // What the same settings in UTF-8 make of the plug-in.
+    FakeWindow twin;
+    const std::string twinPath = plugin(imagegen::makeImage(standardContent()), "twin.plg");
+    twin.choose(twinPath);
+    importInto(twin, settingsFile(toUtf8(text), "twin.toml"));
+    const Bytes expected = readWholeFile(twinPath);
+
+    const std::string file = settingsFile(gbk(text), "ansi.toml");
+    const Box choice = questionBox(u"文件：" + fromUtf8(file) +
+                                   u"\r\r这个文件既可以读作UTF-8编码，也可以读作中文(GBK)编码，读出的文字不同：\r"
+                                   u"第3行（UTF-8）：memo = [\"лл\",\"Сд\"]\r第3行（中文GBK）：memo = [\"谢谢\",\"小写\"]\r"
+                                   u"\r按UTF-8读取请选“是”，按中文(GBK)读取请选“否”。（记事本“ANSI”保存的文件是中文(GBK)编码。）");
+    // Yes: UTF-8, said in the import's question; No to that writes nothing.
+    Bytes image = chooseStandard();
+    ASSERT_NE(expected, image);
+    w.dialogs.questionAnswers = {true, false};
+    importInto(w, file);
+    EXPECT_EQ(w.dialogs.take(), (std::vector<Box>{choice, question(file, {u"项目2备忘：4行 → 4行，第1行：“L+R: moon jump” → “лл”"}, {}, u"（已按UTF-8编码读取。）")}));
+    EXPECT_TRUE(fileHolds(path, image));
+    // No: code page 936, and the memo as the UTF-8 file writes it.
+    w.dialogs.questionAnswers = {false, true};
+    importInto(w, file);
+    EXPECT_EQ(w.dialogs.take(), (std::vector<Box>{choice, question(file, {u"项目2备忘：4行 → 4行，第1行：“L+R: moon jump” → “谢谢”"}, {}, u"（已按中文(GBK)编码读取。）"),
+                                                 informationBox(Text(kImportDone) + u"项目2备忘。")}));
+    EXPECT_TRUE(fileHolds(path, expected));
+}
+
+// A UTF-8 reading that holds a character code page 936 lacks gives way to the code page 936
+// reading, and the question says why and shows a line of it.
+TEST_F(FormSettingsTest, AUtf8ReadingGBKCannotHoldGivesWay) {
+    Bytes image = chooseStandard();
+    const std::string file = settingsFile(gbk(u"[[project]]\nslot = 2\nname = \"小说\"\n"));
+    importInto(w, file);
+    EXPECT_EQ(w.dialogs.take(),
+              (std::vector<Box>{question(file, {u"项目2名称：“02 Zelda” → “小说”"}, {},
+                                         u"（此文件按UTF-8读取时有中文(GBK)编码无法保存的字符“˵”（U+02F5），已按中文(GBK)编码读取；"
+                                         u"第3行读作：name = \"小说\"）"),
+                                informationBox(Text(kImportDone) + u"项目2名称“小说”。")}));
+    splice(image, nameAt(2), padded(gbk(u"小说"), 38));
+    EXPECT_TRUE(fileHolds(path, image));
+}
+
+// Refusals of files in other encodings, of slips and of unclosed strings say what and where in
+// Chinese; what they quote of the file is short; nothing is written.
+TEST_F(FormSettingsTest, MoreRefusalsSayWhatAndWhere) {
+    const Bytes image = chooseStandard();
+    std::string le, le32;
+    for (const char c : std::string("[menu]\ncount = 3\n")) {
+        le += {c, '\0'};
+        le32 += {c, '\0', '\0', '\0'};
+    }
+    struct Case {
+        std::string text;
+        Text shown;
+    };
+    const std::vector<Case> cases = {
+        {le, u"文字是UTF-16编码，但文件开头没有标明编码的BOM。" + Text(kSaveAsUtf8)},
+        {le32, u"文字是UTF-32编码，本程序不读这种编码。" + Text(kSaveAsUtf8)},
+        {"\xFF\xFE" + le + "x", u"文字是UTF-16编码，但最后一个字符只有一半（少了一个字节），文件可能不完整。"},
+        {"[menu]\rcount = 3\r", u"第1行：行尾只有回车符CR，没有换行符LF（旧式Mac格式）。请另存为Windows (CR LF)或Unix (LF)格式的行尾。"},
+        {"[[project]]\nslot = 1\nmemo = [\"a\"，\"b\"]\n",
+         u"第3行：不是正确的TOML格式：有全角标点“，”，要改成英文半角的“,”。（Error while parsing array: expected comma or "
+         u"closing ']', saw '，'）"},
+        {"[menu]\ncount\xC2\x85= 3\n",
+         u"第2行：不是正确的TOML格式：有看不见的字符U+0085，请把它删除。（Error while parsing key-value pair: expected '=', saw "
+         u"'U+0085'）"},
+        {"[menu]\ncount = 3\n[[project]]\nslot = 1\nmemo = \"\"\"\nabc\n\n[[project]]\nslot = 2\n",
+         u"第5行：这里开始的“\"\"\"”字符串直到文件末尾也没有结束，缺少后面的“\"\"\"”。"},
+        {"[[project]]\nslot = 1\nmemo = [\"a\",\n\"b\"\n\n[[project]]\nslot = 2\n", u"第3行：这里的“[”直到文件末尾也没有对应的“]”。"},
+        {"[menu]\ncount = = 3\n" + std::string(40, '[') + "\n", u"第2行：不是正确的TOML格式（Error while parsing value: could not "
+                                                                  u"determine value type）。"},
+        {"[menu]\n" + std::string(1500, 'a') + std::string(1500, 'z') + " = 1\n",
+         u"第2行：不认识的项“menu.aaaaaaaaaaaaaaa…zzzzzzzzzzzzzzzzzzz”。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.shown));
+        const std::string file = settingsFile(c.text, "bad.toml");
+        importInto(w, file);
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(Text(kSettingsFileWrong) + u"\r\r文件：" + fromUtf8(file) +
+                                                               u"\r" + c.shown)});
+        EXPECT_TRUE(fileHolds(path, image));
+    }
+}
 
 }  // namespace
 }  // namespace talvo::formtest

@@ -5,7 +5,8 @@
 // 0..47, names not blank and within 38 bytes, suffix and title within their fields, at most 396
 // memo lines of at most 40 bytes, no zero byte anywhere), and its own text reads back the same.
 // A refusal names a place inside the file. A text read as UTF-8 reads the same in UTF-16 behind
-// its BOM, as Notepad's "Unicode" saves it.
+// its BOM, as Notepad's "Unicode" saves it. Bytes that read as UTF-8 and as code page 936 alike
+// keep the limits in the code page 936 reading too.
 
 #include <algorithm>
 #include <cstddef>
@@ -60,6 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     checkAccepted(read.settings);
+    // Bytes of two readings: the other, which the user may choose, keeps the same limits.
+    if (!read.readings.empty() && read.encoding == settings::TextEncoding::Utf8) {
+        try {
+            checkAccepted(settings::parseCp936SettingsText(text).settings);
+        } catch (const settings::SettingsError&) {
+        }
+    }
     if (read.encoding == settings::TextEncoding::Utf8) {
         std::string utf16 = "\xFF\xFE";
         for (const char16_t c : utf8::fromUtf8(text)) {

@@ -473,6 +473,11 @@ TEST(SettingsText, AFileOfTwoReadingsIsNeverReadOnAGuess) {
     ASSERT_FALSE(novel.readings.empty());
     EXPECT_EQ(novel.readings[0].asCp936, "name = \"小说\"");
 
+    // Readings that differ in a comment only come to the same settings: nothing to choose.
+    const ParsedSettings comment = parseSettingsText(gbk(u"# 谢谢\n[menu]\ncount = 3\n"));
+    EXPECT_EQ(comment.encoding, TextEncoding::Utf8);
+    EXPECT_TRUE(comment.readings.empty());
+    EXPECT_EQ(comment.settings.count, 3);
     // UTF-8 that no code page 936 reading matches, and ASCII, have one reading.
     EXPECT_TRUE(parseSettingsText("[menu]\ntitle = \"中\"\n").readings.empty());
     EXPECT_TRUE(parseSettingsText("[menu]\ntitle = \"abc\"\n").readings.empty());
@@ -521,6 +526,11 @@ TEST(SettingsText, OtherUnicodeEncodingsAreNamed) {
         {"UTF-16 LE with an odd last byte", "\xFF\xFE" + le + "\n", K::Utf16Cut},
         {"UTF-16 BE with an odd last byte", "\xFE\xFF" + be + "\n", K::Utf16Cut},
     });
+}
+
+// UTF-16 behind its BOM holding line breaks only, every other byte zero, is not taken for UTF-32.
+TEST(SettingsText, Utf16OfLineBreaksIsNotUtf32) {
+    EXPECT_EQ(parseSettingsText("\xFF\xFE" + std::string("\n\0\n\0\n\0\n\0\n\0", 10)).encoding, TextEncoding::Utf16LittleEndian);
 }
 
 // Slips a message names: full-width punctuation typed by an input method, NEL, line ends of CR
