@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "Cp936.h"
@@ -556,7 +557,9 @@ std::vector<Text> TForm1::unwrittenTexts() const {
     for (std::size_t i = 0; i < plan.changed.size(); ++i) {
         const ImportGroup& group = plan.changed[i];
         if (group.label == kGroupCount) {
-            const int held = std::stoi(plan.now[i].lines.at(0));
+            int held = 0;
+            const Bytes& digits = plan.now[i].lines.at(0);
+            std::from_chars(digits.data(), digits.data() + digits.size(), held);
             if (*count == std::max({std::min(held, kProjectSlots), 1, slot ? *p : 0})) continue;
         }
         unwritten.push_back(group.label);
