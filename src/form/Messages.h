@@ -41,9 +41,12 @@ inline constexpr TextView kProjectsExported = u"共导出";  // then the number 
 inline constexpr TextView kProjectsExportedEnd = u"个项目。";
 inline constexpr TextView kNotIntoThePlugin = u"不能把设置导出到插件文件本身！";
 inline constexpr TextView kImportQuestionFrom = u"将从以下文件导入设置：";
+inline constexpr TextView kImportQuestionFromPlugin = u"将从以下Talvo插件导入设置：";
 inline constexpr TextView kReadAsCp936 = u"（此文件不是UTF-8编码，已按中文(GBK)编码读取。）";
+inline constexpr TextView kReadAsUtf8 = u"（已按UTF-8编码读取。）";
+inline constexpr TextView kReadAsUtf16 = u"（已按UTF-16编码读取。）";
 inline constexpr TextView kImportQuestionInto = u"写入Talvo插件文件：";
-inline constexpr TextView kImportQuestionWhat = u"写入的内容：";
+inline constexpr TextView kImportQuestionWhat = u"将改变的内容（现在 → 导入后）：";  // then a line each
 inline constexpr TextView kImportQuestionSure = u"确定要写入吗？";
 inline constexpr TextView kImportNothing = u"设置文件中没有可写入的内容。";
 inline constexpr TextView kImportDone = u"导入设置完成！已写入：";
@@ -57,6 +60,17 @@ inline constexpr TextView kNotFromThePlugin = u"不能从插件文件本身导�
 inline constexpr TextView kImportChangesNothing = u"设置文件中的设置与插件文件中的完全相同，无需写入。";
 inline constexpr TextView kImportReplacesUnwritten = u"窗口中尚未写入插件的修改将被导入后的内容替换：";
 inline constexpr TextView kExportFailed = u"导出设置失败：";  // then the file and the cause
+inline constexpr TextView kExportPluginUnreadable = u"导出设置失败，无法读取插件文件：";  // then the plug-in and the cause
+inline constexpr TextView kExportedPagesCut = u"以下项目的备忘超过99页，只导出了前99页（396行）：";  // then the projects
+inline constexpr TextView kExportReadOnly = u"不能导出到只读文件：";  // then the file
+inline constexpr TextView kFileUntouched = u"该文件未作任何改动。";
+// Files that are no file to read or write settings from, and a plug-in changed under an import.
+inline constexpr TextView kNotARegularFile = u"所选的不是普通文件（而是文件夹、管道或设备）：";  // then the file
+inline constexpr TextView kSourceUnreadable = u"无法读取所选文件：";  // after the cause, then the file
+inline constexpr TextView kPluginChangedMeanwhile =
+    u"询问期间插件文件已被改动或替换（可能是其他程序所为），导入已取消，请重新导入。";
+inline constexpr TextView kImportWrittenNotShown =
+    u"导入的内容已全部写入，但之后重新读取插件文件时出错，窗口中显示的可能不是插件现在的内容。已写入：";
 inline constexpr TextView kGroupSuffix = u"菜单后缀";
 inline constexpr TextView kGroupTitle = u"菜单标题";
 inline constexpr TextView kGroupCount = u"主项目列表共显示条数";

@@ -1,10 +1,12 @@
 #include "Unit1.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "Cp936.h"
 #include "Import.h"
+#include "ImportText.h"
 #include "Messages.h"
 #include "SettingsText.h"
 #include "WholeNumber.h"
@@ -49,18 +51,31 @@ bool isPluginFile(TextView path) {
     return end == u".plg";
 }
 
-// A plug-in the window loads and shows without an error or a message: long enough for every
-// field it reads, at most 47 projects listed, at most 99 pages in each slot.
-bool loadsWithoutError(const PluginFile& plugin) {
+// A plug-in holds its code around its settings: a file of zero bytes alone, or one without a
+// single zero byte (a text file), is none, whatever its fields seem to hold.
+bool isPluginImage(const PluginFile& plugin) {
     if (plugin.length() < kImageMinimumSize) return false;
-    std::vector<ByteSpan> counts{{kProjectCountOffset, 1}};
+    const Bytes head = plugin.readSpans({{0, static_cast<std::size_t>(kImageMinimumSize)}})[0];
+    return head.find('\0') != Bytes::npos && head.find_first_not_of('\0') != Bytes::npos;
+}
+
+// The page counts of slots 1..47 as stored, then the project count.
+std::vector<int> storedCounts(const PluginFile& plugin) {
+    std::vector<ByteSpan> counts;
     for (int p = 1; p <= kProjectSlots; ++p) counts.emplace_back(pageCountSlotOffset(p), 1);
-    const std::vector<Bytes> held = plugin.readSpans(counts);
-    const auto count = [&](std::size_t i) { return decodeCount(static_cast<std::uint8_t>(held[i][0])); };
-    if (count(0) > kProjectSlots) return false;
-    for (std::size_t i = 1; i < held.size(); ++i)
-        if (count(i) > kPagesPerProject) return false;
-    return true;
+    counts.emplace_back(kProjectCountOffset, 1);
+    std::vector<int> stored;
+    for (const Bytes& held : plugin.readSpans(counts)) stored.push_back(decodeCount(static_cast<std::uint8_t>(held[0])));
+    return stored;
+}
+
+// A plug-in the window loads and shows without an error or a message: a plug-in, at most 47
+// projects listed, at most 99 pages in each slot.
+bool loadsWithoutError(const PluginFile& plugin) {
+    if (!isPluginImage(plugin)) return false;
+    const std::vector<int> counts = storedCounts(plugin);
+    return counts.back() <= kProjectSlots &&
+           std::all_of(counts.begin(), counts.end() - 1, [](int pages) { return pages <= kPagesPerProject; });
 }
 
 // Boxes only take characters that code page 936 holds, so this fails only on a fault of ours.
@@ -75,12 +90,6 @@ char16_t accessLetter(TextView caption) {
     if (amp == TextView::npos || amp + 1 >= caption.size()) return 0;
     const char16_t c = caption[amp + 1];
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
-
-// Whether a box's text is the field's: shown as it was read, or what writing it would put there
-// anyway (a text written is read back padded with spaces).
-bool holdsField(TextView shown, const Bytes& read, int width) {
-    return shown == cp936::decode(read) || encodeField(textBytes(shown), width) == read;
 }
 
 }  // namespace
@@ -239,8 +248,11 @@ void TForm1::choosePlugin(const ChosenFile& file) {
     shown.names = projectList(names);
     plugin().readConfiguration(shown);
     names.show();
-    exportItem.setEnabled(true);
-    importItem.setEnabled(true);
+    // Nor is anything imported into a file that is no plug-in (a settings file chosen by mistake).
+    if (isPluginImage(plugin())) {
+        exportItem.setEnabled(true);
+        importItem.setEnabled(true);
+    }
     djhtxt.setText(u"1");
 }
 
@@ -406,6 +418,21 @@ void TForm1::exitClick() { closeWindow_(); }
 
 // ---- Moving settings ----
 
+std::optional<FileFacts> TForm1::factsOf(const ChosenFile& file) const {
+    FileFacts facts;
+    if (fileApi_.facts(file.path, facts) != 0) return std::nullopt;
+    return facts;
+}
+
+// A folder, a pipe or a device is refused before it is opened (a pipe would wait for good), where
+// the file seam can tell; otherwise opening it fails.
+bool TForm1::refusesNonFile(const ChosenFile& file, TextView untouched) {
+    const auto facts = factsOf(file);
+    if (!facts || facts->kind == FileKind::Regular) return false;
+    dialogs_.error(Text(kNotARegularFile) + u"\r" + file.shown + (untouched.empty() ? Text() : u"\r\r" + Text(untouched)));
+    return true;
+}
+
 // The settings as they are in the plug-in's file (not in the boxes), into a settings file.
 void TForm1::exportItemClick() {
     if (!exportItem.isEnabled()) return;
@@ -414,16 +441,33 @@ void TForm1::exportItemClick() {
         if (!target) return;
         // Renamed over the plug-in, the settings would take the plug-in's place.
         if (isSameFile(fileApi_, target->path, PluginPath.path)) return dialogs_.information(kNotIntoThePlugin);
+        if (refusesNonFile(*target, {})) return;
+        // Replaced by the new text, a read-only file would lose its protection.
+        if (const auto facts = factsOf(*target); facts && facts->readOnly)
+            return dialogs_.error(Text(kExportReadOnly) + u"\r" + target->shown + u"\r\r" + Text(kFileUntouched));
         settings::Settings s;
+        std::vector<int> counts;
         try {
+            counts = storedCounts(plugin());
             s = settings::readPlugin(plugin());
+        } catch (const std::exception& failure) {
+            return dialogs_.error(Text(kExportPluginUnreadable) + u"\r" + PluginPath.shown + u"\r\r" +
+                                  withFullStop(fromUtf8(failure.what())));
+        }
+        try {
             settings::writeTextFile(target->path, settings::toToml(s), fileApi_);
         } catch (const std::exception& failure) {
             return dialogs_.error(Text(kExportFailed) + u"\r" + target->shown + u"\r\r" +
                                   failureText(failure));
         }
+        // More than 99 pages are never read, so never exported either.
+        std::vector<Text> cut;
+        for (int p = 1; p <= kProjectSlots; ++p)
+            if (const int pages = counts[static_cast<std::size_t>(p - 1)]; pages > kPagesPerProject)
+                cut.push_back(projectGroup(p, u"（" + decimal(pages) + u"页）"));
         dialogs_.information(Text(kSettingsExported) + u"\r" + target->shown + u"\r\r" + Text(kProjectsExported) +
-                             decimal(static_cast<long long>(s.projects.size())) + Text(kProjectsExportedEnd));
+                             decimal(static_cast<long long>(s.projects.size())) + Text(kProjectsExportedEnd) +
+                             (cut.empty() ? Text() : u"\r\r" + Text(kExportedPagesCut) + groupList(cut)));
     });
 }
 
@@ -436,34 +480,35 @@ void TForm1::importItemClick() {
         const auto source = dialogs_.chooseFile(kImportFileFilters);
         if (!source) return;
         if (isSameFile(fileApi_, source->path, PluginPath.path)) return dialogs_.information(kNotFromThePlugin);
+        if (refusesNonFile(*source, kPluginUntouched)) return;
         const auto read = readSettings(*source);
         if (!read) return;
         const std::vector<ImportGroup> groups = importGroups(read->settings);
         if (groups.empty()) return dialogs_.information(kImportNothing);
-        std::vector<ImportGroup> changed;
+        ImportPlan plan;
         std::vector<Text> unwritten;
         try {
-            changed = changedGroups(groups, plugin());
-            if (!changed.empty()) unwritten = unwrittenTexts();
+            plan = planImport(groups, plugin(), fileApi_);
+            if (!plan.changed.empty()) unwritten = unwrittenTexts();
         } catch (const std::exception& failure) {
             return dialogs_.error(failureText(failure) + u"\r\r" + Text(kPluginUntouched));
         }
-        if (changed.empty()) return dialogs_.information(kImportChangesNothing);
-        if (!dialogs_.question(importQuestion(*source, encodingNote(*read), changed, unwritten))) return;
-        writeGroups(changed);
+        if (plan.changed.empty()) return dialogs_.information(kImportChangesNothing);
+        if (!dialogs_.question(importQuestion(*source, readAsNote(*source, *read), plan, unwritten))) return;
+        writeGroups(plan);
     });
 }
 
 // The settings of a settings file, or of another plug-in that the window would load and show
-// without an error; nothing, after an error box, for a file that is neither.
+// without an error; nothing, after an error box, for a file that is neither or cannot be read.
 std::optional<settings::ParsedSettings> TForm1::readSettings(const ChosenFile& file) {
-    if (isPluginFile(file.shown)) {
-        const PluginFile other(file.path, fileApi_, PluginFile::Access::ReadOnly);
-        if (loadsWithoutError(other)) return settings::ParsedSettings{settings::readPlugin(other)};
-        dialogs_.error(Text(kNotAPlugin) + u"\r" + file.shown + u"\r\r" + Text(kPluginUntouched));
-        return std::nullopt;
-    }
     try {
+        if (isPluginFile(file.shown)) {
+            const PluginFile other(file.path, fileApi_, PluginFile::Access::ReadOnly);
+            if (loadsWithoutError(other)) return settings::ParsedSettings{settings::readPlugin(other)};
+            dialogs_.error(Text(kNotAPlugin) + u"\r" + file.shown + u"\r\r" + Text(kPluginUntouched));
+            return std::nullopt;
+        }
         const std::string bytes = settings::readTextFile(file.path, fileApi_);
         settings::ParsedSettings read = settings::parseSettingsText(bytes);
         // Bytes that read as UTF-8 and as code page 936 alike, differently: the user says which.
@@ -473,50 +518,72 @@ std::optional<settings::ParsedSettings> TForm1::readSettings(const ChosenFile& f
         return read;
     } catch (const settings::SettingsError& wrong) {
         dialogs_.error(settingsProblemText(wrong.problem(), file.shown));
-        return std::nullopt;
+    } catch (const std::exception& failure) {
+        // The cause first, as in every failure of an import.
+        dialogs_.error(withFullStop(fromUtf8(failure.what())) + u"\r\r" + Text(kSourceUnreadable) + u"\r" + file.shown +
+                       u"\r\r" + Text(kPluginUntouched));
     }
+    return std::nullopt;
 }
 
-Text TForm1::importQuestion(const ChosenFile& source, TextView readAs,
-                            const std::vector<ImportGroup>& changed, const std::vector<Text>& unwritten) const {
-    std::vector<Text> names;
-    for (const ImportGroup& group : changed) names.push_back(group.name);
-    Text question = Text(kImportQuestionFrom) + u"\r" + source.shown + u"\r";
-    // A file read as code page 936 (Notepad's "ANSI") is named so, with why when it is UTF-8 too:
-    // were it the other, its texts would come out garbled, so the user is told before anything is written.
+// How a settings file was read, for the question: were it read in the wrong encoding, its texts
+// would come out garbled, so the user is told before anything is written. Nothing for a plug-in.
+Text TForm1::readAsNote(const ChosenFile& source, const settings::ParsedSettings& read) const {
+    using settings::TextEncoding;
+    if (isPluginFile(source.shown)) return {};
+    if (Text note = encodingNote(read); !note.empty()) return note;
+    if (read.encoding == TextEncoding::Utf16LittleEndian || read.encoding == TextEncoding::Utf16BigEndian)
+        return Text(kReadAsUtf16);
+    return Text(kReadAsUtf8);
+}
+
+Text TForm1::importQuestion(const ChosenFile& source, TextView readAs, const ImportPlan& plan,
+                            const std::vector<Text>& unwritten) const {
+    std::vector<Text> changes;
+    for (std::size_t i = 0; i < plan.changed.size(); ++i) changes.push_back(changeLine(plan.changed[i], plan.now[i]));
+    Text question = Text(isPluginFile(source.shown) ? kImportQuestionFromPlugin : kImportQuestionFrom) + u"\r" +
+                    source.shown + u"\r";
     if (!readAs.empty()) question += Text(readAs) + u"\r";
     question += u"\r" + Text(kImportQuestionInto) + u"\r" + PluginPath.shown + u"\r\r" + Text(kImportQuestionWhat) +
-                groupList(names);
+                changeList(changes);
     if (!unwritten.empty()) question += u"\r\r" + Text(kImportReplacesUnwritten) + groupList(unwritten);
     return question + u"\r\r" + Text(kImportQuestionSure);
 }
 
-// What the boxes hold that the plug-in does not: text typed but not written, which an import
-// replaces when it shows the plug-in again. The count box counts as shown when it holds what
-// loading a project makes of the file's count (at least 1, at least the project).
+// What the boxes hold that writing would change in the plug-in: text typed but not written,
+// which an import replaces when it shows the plug-in again. A box that shows what the file holds
+// (a text without the spaces of its field's padding included) is not counted, nor the count box
+// when it holds what loading a project makes of the file's count (at least 1, at least the
+// project).
 std::vector<Text> TForm1::unwrittenTexts() const {
-    std::vector<Text> unwritten;
-    const Configuration config = plugin().readConfiguration();
+    const auto count = parseWholeNumber(gameNumTxt.text());
     const auto p = parseWholeNumber(djhtxt.text());
     const bool slot = p && isProjectSlot(*p);
-    if (!holdsField(ntrusrtxt.text(), config.suffix, kMenuSuffixWidth)) unwritten.push_back(Text(kGroupSuffix));
-    if (!holdsField(titleTxt.text(), config.title, kMenuTitleWidth)) unwritten.push_back(Text(kGroupTitle));
-    const int shownCount = std::max({std::min(config.count, kProjectSlots), 1, slot ? *p : 0});
-    if (parseWholeNumber(gameNumTxt.text()) != shownCount) unwritten.push_back(Text(kGroupCount));
-    if (!slot) return unwritten;
-    const Project project = plugin().readProject(*p);
-    if (!holdsField(gameNameTxt.text(), project.name, kNameWidth)) unwritten.push_back(projectGroup(*p, u"名称"));
-    std::vector<Text> loaded, held;
-    std::vector<Bytes> heldBytes;
-    for (const Bytes& line : project.lines) loaded.push_back(cp936::decode(line));
-    for (int i = 0; i < NRtxt.lineCount(); ++i) held.push_back(NRtxt.line(i));
-    for (const Text& line : held) heldBytes.push_back(textBytes(line));
-    // The memo leaves a last empty line uncounted.
-    while (!loaded.empty() && loaded.back().empty()) loaded.pop_back();
-    while (!held.empty() && held.back().empty()) held.pop_back();
-    const PackedMemo written = packMemo(heldBytes);
-    if (loaded != held && (written.pageCount != project.storedPageCount || written.pages != packMemo(project.lines).pages))
-        unwritten.push_back(projectGroup(*p, u"备忘"));
+    std::vector<ImportGroup> boxes{suffixGroup(textBytes(ntrusrtxt.text())), titleGroup(textBytes(titleTxt.text()))};
+    if (count) boxes.push_back(countGroup(*count));
+    if (slot) {
+        boxes.push_back(nameGroup(*p, textBytes(gameNameTxt.text())));
+        std::vector<Bytes> lines;
+        for (int i = 0; i < NRtxt.lineCount(); ++i) lines.push_back(textBytes(NRtxt.line(i)));
+        boxes.push_back(memoGroup(*p, lines));
+    }
+    const ImportPlan plan = planImport(boxes, plugin(), fileApi_);
+    std::vector<Text> unwritten;
+    for (std::size_t i = 0; i < plan.changed.size(); ++i) {
+        const ImportGroup& group = plan.changed[i];
+        if (group.label == kGroupCount) {
+            int held = 0;
+            const Bytes& digits = plan.now[i].lines.at(0);
+            std::from_chars(digits.data(), digits.data() + digits.size(), held);
+            if (*count == std::max({std::min(held, kProjectSlots), 1, slot ? *p : 0})) continue;
+        }
+        unwritten.push_back(group.label);
+    }
+    // A count box that holds no number was typed, whatever the file holds.
+    if (!count)
+        unwritten.insert(std::find_if(unwritten.begin(), unwritten.end(),
+                                      [](const Text& label) { return label != kGroupSuffix && label != kGroupTitle; }),
+                         Text(kGroupCount));
     return unwritten;
 }
 
@@ -543,20 +610,33 @@ Text TForm1::doneText(TextView done) const {
     return done == kWriteDone ? copy : Text(done) + u"\r\r" + copy;
 }
 
-// In their order; the plug-in is shown again once all are written. A failure says which groups
-// were written before it.
-void TForm1::writeGroups(const std::vector<ImportGroup>& groups) {
+// In their order, once the plug-in is found as the question saw it; the plug-in is shown again
+// once all are written. A failure says which groups were written before it.
+void TForm1::writeGroups(const ImportPlan& plan) {
+    // The question stays open as long as the user likes, and another program may change or
+    // replace the plug-in meanwhile: the groups that differ were worked out on what it held then.
+    try {
+        if (!stillAsPlanned(plan, plugin(), fileApi_))
+            return dialogs_.error(Text(kPluginChangedMeanwhile) + u"\r\r" + Text(kPluginUntouched));
+    } catch (const std::exception& failure) {
+        return dialogs_.error(failureText(failure) + u"\r\r" + Text(kPluginUntouched));
+    }
     std::vector<Text> written;
     try {
-        for (const ImportGroup& group : groups) {
+        for (const ImportGroup& group : plan.changed) {
             group.write(plugin());
             written.push_back(group.name);
         }
-        choosePlugin(PluginPath);
     } catch (const std::exception& failure) {
         const Text shown = failureText(failure);
         return dialogs_.error(shown + u"\r\r" +
                               (written.empty() ? Text(kImportStoppedAtFirst) : Text(kImportStopped) + groupList(written)));
+    }
+    try {
+        choosePlugin(PluginPath);
+    } catch (const std::exception& failure) {
+        return dialogs_.error(failureText(failure) + u"\r\r" + Text(kImportWrittenNotShown) +
+                              groupList(written));
     }
     dialogs_.information(doneText(Text(kImportDone) + groupList(written)));
 }

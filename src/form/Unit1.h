@@ -132,12 +132,15 @@ private:
     void refreshPositionLine();
     void limitMemoLines();
     bool refusesIndexOutsideSlots();
+    std::optional<FileFacts> factsOf(const ChosenFile& file) const;
+    bool refusesNonFile(const ChosenFile& file, TextView untouched);
     std::optional<settings::ParsedSettings> readSettings(const ChosenFile& file);
-    Text importQuestion(const ChosenFile& source, TextView readAs,
-                        const std::vector<ImportGroup>& changed, const std::vector<Text>& unwritten) const;
+    Text readAsNote(const ChosenFile& source, const settings::ParsedSettings& read) const;
+    Text importQuestion(const ChosenFile& source, TextView readAs, const ImportPlan& plan,
+                        const std::vector<Text>& unwritten) const;
     std::vector<Text> unwrittenTexts() const;
     Text doneText(TextView done) const;
-    void writeGroups(const std::vector<ImportGroup>& groups);
+    void writeGroups(const ImportPlan& plan);
 
     Dialogs& dialogs_;
     FileApi& fileApi_;

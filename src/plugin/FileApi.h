@@ -25,6 +25,20 @@ enum class WriteLanding {
     Copy,         // into a copy of the file; the file itself is unchanged
 };
 
+// What a path names, as far as choosing it goes: only a regular file holds a plug-in or settings;
+// a folder, a pipe or a device is none of them (a pipe would wait for a writer for good).
+enum class FileKind { Regular, Folder, Other };
+
+// Facts about an existing file, links followed to the file they name.
+struct FileFacts {
+    FileKind kind = FileKind::Regular;
+    // Nobody may write it: no write permission at all, or none for this program; on Windows the
+    // read-only attribute.
+    bool readOnly = false;
+    std::int64_t size = 0;
+    FileIdentity identity;
+};
+
 // Every call returns 0 or the operating system's error number: an errno value, or on Windows the
 // GetLastError() value of Windows' own file API.
 class FileApi {
@@ -34,7 +48,8 @@ public:
 
     virtual ~FileApi() = default;
     // Opens an existing file for reading and writing; never creates one. The path is UTF-8 on
-    // Windows, and the bytes the file system uses elsewhere.
+    // Windows, and the bytes the file system uses elsewhere. Only a regular file is opened: any
+    // other kind fails at once (notRegularFile()), without waiting for a pipe's other end.
     virtual int open(const std::string& path, Handle& handle) = 0;
     // The file's current length in bytes.
     virtual int size(Handle handle, std::int64_t& length) = 0;
@@ -51,7 +66,7 @@ public:
 
     // ---- Files other than the plug-in: settings files read whole, or written whole by way of a
     // temporary file beside them. A seam that serves only the plug-in keeps these, which fail.
-    // Opens an existing file for reading only.
+    // Opens an existing regular file for reading only, as open() does.
     virtual int openForReading(const std::string& path, Handle& handle) { return unsupported(path, handle); }
     // Creates a new file for writing; fails when a file of that name exists already.
     virtual int create(const std::string& path, Handle& handle) { return unsupported(path, handle); }
@@ -63,6 +78,22 @@ public:
     // others keep open, or one without rights to read it, has one too). A seam that cannot tell
     // files apart keeps this, which fails; isSameFile then compares the paths themselves.
     virtual int identity(const std::string& path, FileIdentity& id) { return unsupported(path, id); }
+    // The facts of an existing file, told without opening it for reading or writing, so that a
+    // pipe or a device is told apart without waiting on it.
+    virtual int facts(const std::string& path, FileFacts& facts) { return unsupported(path, facts); }
+    // The path a file written in place of `path` must take so that a symbolic link there stays
+    // and the file it names gets the text: links followed one by one (a link to a file not yet
+    // there included); any other path as it is.
+    virtual int resolve(const std::string& path, std::string& resolved) { return unsupported(path, resolved); }
+
+    // The error of open() and openForReading() for a path that names no regular file.
+    static int notRegularFile() {
+#ifdef _WIN32
+        return 222;  // ERROR_BAD_FILE_TYPE
+#else
+        return ENODEV;
+#endif
+    }
 
     // Where this seam's writes to the file at `path` land once flush() has succeeded.
     virtual WriteLanding landing(const std::string& /*path*/) { return WriteLanding::Storage; }

@@ -31,6 +31,8 @@ std::string describeSystemError(int error) {
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
         return kDiskFullText;
+    case ERROR_BAD_FILE_TYPE:
+        return kNotRegularFileText;
     default:
         return "I/O error " + std::to_string(error);
     }
@@ -66,6 +68,8 @@ std::string describeSystemError(int error) {
     case EDQUOT:
 #endif
         return kDiskFullText;
+    case ENODEV:
+        return kNotRegularFileText;
     default:
         return "I/O error " + std::to_string(error);
     }

@@ -27,6 +27,8 @@ inline constexpr const char* kInvalidFilenameText = "Invalid filename";
 inline constexpr const char* kTooManyOpenFilesText = "Too many open files";
 inline constexpr const char* kAccessDeniedText = "File access denied";
 inline constexpr const char* kDiskFullText = "Disk full";
+// A folder, a pipe or a device where a file was expected (FileApi::notRegularFile()).
+inline constexpr const char* kNotRegularFileText = "Not a regular file";
 
 // Texts for failures that carry no error number (a short write is reported as kDiskFullText).
 inline constexpr const char* kReadBeyondEndText = "Read beyond end of file";

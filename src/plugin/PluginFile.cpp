@@ -171,6 +171,18 @@ std::vector<Bytes> PluginFile::readSpans(const std::vector<ByteSpan>& spans) con
     return held;
 }
 
+PluginFile::Snapshot PluginFile::snapshot(const std::vector<ByteSpan>& spans) const {
+    OpenPlugin file(*api_, path_, access_);
+    Snapshot found;
+    found.length = file.length();
+    for (const auto& [offset, width] : spans)
+        found.held.push_back(offset >= 0 && offset + static_cast<std::int64_t>(width) <= found.length
+                                 ? file.read(offset, static_cast<int>(width))
+                                 : Bytes());
+    file.finish();
+    return found;
+}
+
 void PluginFile::blankMenuSuffix(const Bytes& blank) const {
     writeField(kMenuSuffixBlankingOffset, kMenuSuffixBlankingWidth, blank);
 }

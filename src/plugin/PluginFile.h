@@ -98,6 +98,16 @@ public:
     // to be a Talvo plug-in" before reading when a span does not lie wholly inside the file.
     std::vector<Bytes> readSpans(const std::vector<ByteSpan>& spans) const;
 
+    // The file's length and what it holds at each span, in one opening that writes nothing: what
+    // a plan to write was based on, to be read again just before the writes. A span that does
+    // not lie wholly inside the file is not read; its bytes come back empty.
+    struct Snapshot {
+        std::int64_t length = 0;
+        std::vector<Bytes> held;
+        friend bool operator==(const Snapshot&, const Snapshot&) = default;
+    };
+    Snapshot snapshot(const std::vector<ByteSpan>& spans) const;
+
     // An empty or blank text: written padded over the field and one byte on each side.
     void blankMenuSuffix(const Bytes& blank) const;
     void blankMenuTitle(const Bytes& blank) const;

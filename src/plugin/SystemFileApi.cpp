@@ -14,6 +14,12 @@
 #ifndef O_CLOEXEC
 #define O_CLOEXEC 0
 #endif
+#ifndef O_NOCTTY
+#define O_NOCTTY 0
+#endif
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
 
 namespace talvo {
 namespace {
@@ -24,16 +30,7 @@ int fd(FileApi::Handle handle) { return static_cast<int>(handle); }
 // so that setting the position costs no system call of its own.
 class SystemFileApi final : public FileApi {
 public:
-    int open(const std::string& path, Handle& handle) override {
-        int opened = -1;
-        do {
-            opened = ::open(path.c_str(), O_RDWR | O_BINARY | O_CLOEXEC);
-        } while (opened < 0 && errno == EINTR);
-        handle = opened;
-        if (opened < 0) return errno;
-        positions_[opened] = 0;
-        return 0;
-    }
+    int open(const std::string& path, Handle& handle) override { return openExisting(path, O_RDWR, handle); }
 
     int size(Handle handle, std::int64_t& length) override {
         struct stat info {};
@@ -90,9 +87,7 @@ public:
         return ::close(fd(handle)) != 0 ? errno : 0;
     }
 
-    int openForReading(const std::string& path, Handle& handle) override {
-        return openWith(path, O_RDONLY, handle);
-    }
+    int openForReading(const std::string& path, Handle& handle) override { return openExisting(path, O_RDONLY, handle); }
 
     int create(const std::string& path, Handle& handle) override {
         return openWith(path, O_WRONLY | O_CREAT | O_EXCL, handle);
@@ -122,7 +117,57 @@ public:
         return 0;
     }
 
+    int facts(const std::string& path, FileFacts& facts) override {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) return errno;
+        facts.kind = S_ISREG(info.st_mode) ? FileKind::Regular : S_ISDIR(info.st_mode) ? FileKind::Folder : FileKind::Other;
+        // The mode decides for the administrator too, whom access() lets write anything.
+        facts.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+        facts.size = info.st_size;
+        facts.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+        return 0;
+    }
+
+    int resolve(const std::string& path, std::string& resolved) override {
+        resolved = path;
+        for (int hops = 0; hops < 40; ++hops) {
+            struct stat info {};
+            if (::lstat(resolved.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+            if (!S_ISLNK(info.st_mode)) return 0;
+            std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+            const auto n = ::readlink(resolved.c_str(), target.data(), target.size());
+            if (n < 0) return errno;
+            if (static_cast<std::size_t>(n) >= target.size()) return ENAMETOOLONG;  // changed while read
+            target.resize(static_cast<std::size_t>(n));
+            const std::size_t slash = resolved.find_last_of('/');
+            resolved = target.front() == '/' || slash == std::string::npos ? target : resolved.substr(0, slash + 1) + target;
+        }
+        return ELOOP;
+    }
+
 private:
+    // Without waiting: a pipe opened for reading would wait for a writer. Anything but a regular
+    // file is closed again at once.
+    int openExisting(const std::string& path, int access, Handle& handle) {
+        int opened = -1;
+        do {
+            opened = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_BINARY | O_CLOEXEC);
+        } while (opened < 0 && errno == EINTR);
+        handle = opened;
+        if (opened < 0) return errno;
+        struct stat info {};
+        const int error = ::fstat(opened, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : notRegularFile();
+        const int flags = error == 0 ? ::fcntl(opened, F_GETFL) : -1;
+        if (error != 0 || flags < 0 || ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            const int failure = error != 0 ? error : errno;
+            ::close(opened);
+            handle = -1;
+            return failure;
+        }
+        positions_[opened] = 0;
+        return 0;
+    }
+
     int openWith(const std::string& path, int flags, Handle& handle) {
         int opened = -1;
         do {

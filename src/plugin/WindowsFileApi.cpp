@@ -42,14 +42,7 @@ public:
     // Others may go on reading and writing the file while it is open here, and it may be opened
     // here while they have it open, as long as they allow reading and writing too.
     int open(const std::string& path, Handle& handle) override {
-        std::wstring wide;
-        if (!toWide(path, wide)) return ERROR_INVALID_NAME;
-        const HANDLE file = ::CreateFileW(longPathForm(wide).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return lastError();
-        handle = reinterpret_cast<Handle>(file);
-        return 0;
+        return openWith(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, handle);
     }
 
     int size(Handle handle, std::int64_t& length) override {
@@ -121,9 +114,17 @@ public:
         return ::DeleteFileW(longPathForm(wide).c_str()) ? 0 : lastError();
     }
 
-    // Opened for neither reading nor writing, every kind of sharing allowed, so that a file
-    // others hold open still tells its identity; a link is followed to its file.
     int identity(const std::string& path, FileIdentity& id) override {
+        FileFacts found;
+        const int error = facts(path, found);
+        if (error == 0 && found.kind == FileKind::Other) return ERROR_BAD_FILE_TYPE;
+        if (error == 0) id = found.identity;
+        return error;
+    }
+
+    // Opened for neither reading nor writing, every kind of sharing allowed, so that a file
+    // others hold open still tells its facts; a link is followed to its file.
+    int facts(const std::string& path, FileFacts& facts) override {
         std::wstring wide;
         if (!toWide(path, wide)) return ERROR_INVALID_NAME;
         const HANDLE file = ::CreateFileW(longPathForm(wide).c_str(), 0,
@@ -131,11 +132,20 @@ public:
                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (file == INVALID_HANDLE_VALUE) return lastError();
         BY_HANDLE_FILE_INFORMATION info{};
-        const bool known = ::GetFileInformationByHandle(file, &info);
-        const int error = known ? 0 : lastError();
+        const bool disk = ::GetFileType(file) == FILE_TYPE_DISK;
+        const bool known = disk && ::GetFileInformationByHandle(file, &info);
+        const int error = !disk || known ? 0 : lastError();
         ::CloseHandle(file);
-        if (!known) return error;
-        id = {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+        if (error != 0) return error;
+        facts = {};
+        if (!disk) {
+            facts.kind = FileKind::Other;
+            return 0;
+        }
+        facts.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder : FileKind::Regular;
+        facts.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+        facts.size = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+        facts.identity = {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
         return 0;
     }
 
@@ -146,6 +156,11 @@ private:
         const HANDLE file =
             ::CreateFileW(longPathForm(wide).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return lastError();
+        // A device (CON, COM1) or a pipe opens like a file, but a read from it may wait for good.
+        if (::GetFileType(file) != FILE_TYPE_DISK) {
+            ::CloseHandle(file);
+            return ERROR_BAD_FILE_TYPE;
+        }
         handle = reinterpret_cast<Handle>(file);
         return 0;
     }

@@ -33,6 +33,30 @@ private:
     bool open_ = true;
 };
 
+// The longest file name, in bytes, that the common file systems take.
+constexpr std::size_t kMaxNameBytes = 255;
+
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
+// The temporary file beside `path` for attempt n: its name with ".tmp" (and the attempt's number)
+// added, cut first where needed (before a character, not inside one) to stay a name the file
+// system takes.
+std::string temporaryFor(const std::string& path, int n) {
+    const std::string ending = (n == 0 ? std::string() : "." + std::to_string(n)) + ".tmp";
+    const std::size_t slash = path.find_last_of(kSeparators);
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t keep = path.size() - start;
+    if (keep + ending.size() > kMaxNameBytes) {
+        keep = kMaxNameBytes - ending.size();
+        while (keep > 0 && (static_cast<unsigned char>(path[start + keep]) & 0xC0) == 0x80) --keep;
+    }
+    return path.substr(0, start + keep) + ending;
+}
+
 }  // namespace
 
 std::string readTextFile(const std::string& path, FileApi& api) {
@@ -55,12 +79,15 @@ std::string readTextFile(const std::string& path, FileApi& api) {
 
 void writeTextFile(const std::string& path, std::string_view text, FileApi& api) {
     if (path.empty()) throw PluginError(kInvalidFilenameText);
+    // A symbolic link there stays: the file it names gets the text.
+    std::string target = path;
+    if (std::string resolved; api.resolve(path, resolved) == 0 && !resolved.empty()) target = resolved;
     // Beside the file, so that the rename stays on its volume; a name left over from an
     // interrupted run is passed by.
     std::string temporary;
     FileApi::Handle handle = -1;
     for (int n = 0;; ++n) {
-        temporary = path + (n == 0 ? std::string() : "." + std::to_string(n)) + ".tmp";
+        temporary = temporaryFor(target, n);
         const int error = api.create(temporary, handle);
         if (error == 0) break;
         if (!FileApi::alreadyExists(error) || n == 99) check(error);
@@ -72,7 +99,7 @@ void writeTextFile(const std::string& path, std::string_view text, FileApi& api)
         if (put != text.size()) throw PluginError(kDiskFullText);
         check(api.flush(handle));
         file.close();
-        check(api.replace(temporary, path));
+        check(api.replace(temporary, target));
     } catch (...) {
         api.remove(temporary);
         throw;

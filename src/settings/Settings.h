@@ -164,7 +164,8 @@ Settings parseToml(std::string_view text);
 
 // Files through the seam: reading a settings file whole (never opened for writing), and writing
 // one by way of a temporary file beside it that is flushed and then renamed over it, so that a
-// failure never leaves half a file. Failures throw PluginError with the system's text.
+// failure never leaves half a file; a symbolic link is followed, so that the file it names gets
+// the text and the link stays. Failures throw PluginError with the system's text.
 // A full export is about 2.3 MB; a bigger file is refused by its size, before it is read.
 inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{4} << 20;
 std::string readTextFile(const std::string& path, FileApi& api = systemFileApi());

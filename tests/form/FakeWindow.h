@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -216,6 +217,7 @@ struct FakeDialogs : Dialogs {
     void error(TextView message) override { boxes.push_back(errorBox(message)); }
     bool question(TextView message) override {
         boxes.push_back(questionBox(message));
+        if (whileAsking) std::exchange(whileAsking, nullptr)();
         if (questionAnswers.empty()) return true;
         const bool yes = questionAnswers.front();
         questionAnswers.pop_front();
@@ -243,6 +245,8 @@ struct FakeDialogs : Dialogs {
     std::deque<std::optional<ChosenFile>> answers;
     std::vector<std::vector<FileFilter>> asked;
     std::deque<bool> questionAnswers;
+    // Runs once while the next question is open, as another program would.
+    std::function<void()> whileAsking;
     std::deque<std::optional<ChosenFile>> saveAnswers;
     std::vector<std::pair<std::vector<FileFilter>, Text>> askedSave;
 };

@@ -78,7 +78,9 @@ TEST(FormMemoLimit, APasteCutBeforeItGoesInEndsAsTheWholePaste) {
         whole.typeInMemo(ControlId::NRtxt, row.at, pasted);
         const Text kept = cut.form.pasteToTake(ControlId::NRtxt, row.at.line, pasted);
         EXPECT_TRUE(pasted.starts_with(kept));
-        if (row.pastedLines > 500) EXPECT_LT(kept.size(), pasted.size());
+        if (row.pastedLines > 500) {
+            EXPECT_LT(kept.size(), pasted.size());
+        }
         cut.typeInMemo(ControlId::NRtxt, row.at, kept);
         EXPECT_EQ(cut.NRtxt.counted(), whole.NRtxt.counted());
         EXPECT_EQ(cut.dialogs.boxes, whole.dialogs.boxes);

@@ -1,10 +1,21 @@
 // Moving settings through the window: the File menu's export and import entries, their dialogs,
 // the question, and the bytes an import leaves in the plug-in (whole files compared).
+#include <cerrno>
 #include <filesystem>
+#include <thread>
 #include <functional>
 #include <map>
 
 #include "FakeWindow.h"
+#include "PluginError.h"
+#include "PluginLayout.h"
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define TALVO_TEST_FIFOS 1
+#endif
 #include "Settings.h"
 #include "SettingsText.h"
 
@@ -71,7 +82,12 @@ struct FailingWrite final : FileApi {
     int nth = 0;
     int writes = 0;
     int flushes = 0;
-    int open(const std::string& p, Handle& h) override { return systemFileApi().open(p, h); }
+    int opensFailFromWrite = 0;  // from this write on, every opening fails (0: never)
+    std::string denied;          // a file nobody may read
+    int open(const std::string& p, Handle& h) override {
+        if (opensFailFromWrite > 0 && writes >= opensFailFromWrite) return EIO;
+        return systemFileApi().open(p, h);
+    }
     int size(Handle h, std::int64_t& n) override { return systemFileApi().size(h, n); }
     int seek(Handle h, std::int64_t o) override { return systemFileApi().seek(h, o); }
     int read(Handle h, char* b, std::size_t n, std::size_t& got) override { return systemFileApi().read(h, b, n, got); }
@@ -87,11 +103,15 @@ struct FailingWrite final : FileApi {
         return systemFileApi().flush(h);
     }
     int close(Handle h) override { return systemFileApi().close(h); }
-    int openForReading(const std::string& p, Handle& h) override { return systemFileApi().openForReading(p, h); }
+    int openForReading(const std::string& p, Handle& h) override {
+        return p == denied ? EACCES : systemFileApi().openForReading(p, h);
+    }
     int create(const std::string& p, Handle& h) override { return systemFileApi().create(p, h); }
     int replace(const std::string& from, const std::string& to) override { return systemFileApi().replace(from, to); }
     int remove(const std::string& p) override { return systemFileApi().remove(p); }
     int identity(const std::string& p, FileIdentity& id) override { return systemFileApi().identity(p, id); }
+    int facts(const std::string& p, FileFacts& f) override { return systemFileApi().facts(p, f); }
+    int resolve(const std::string& p, std::string& r) override { return systemFileApi().resolve(p, r); }
 };
 
 class FormSettingsTest : public FormTest {
@@ -111,11 +131,14 @@ protected:
         test::writeWholeFile(file, text);
         return file;
     }
-    // The question an import asks, whole.
-    Box question(const std::string& from, TextView what, TextView unwritten = {}, TextView readAs = {}) const {
-        return questionBox(Text(kImportQuestionFrom) + u"\r" + fromUtf8(from) + u"\r" +
-                           (readAs.empty() ? Text() : Text(readAs) + u"\r") + u"\r" + Text(kImportQuestionInto) +
-                           u"\r" + fromUtf8(path) + u"\r\r" + Text(kImportQuestionWhat) + Text(what) +
+    // The question an import asks, whole: a line for each change.
+    Box question(const std::string& from, const std::vector<Text>& changes, TextView unwritten = {},
+                 TextView readAs = kReadAsUtf8) const {
+        Text lines;
+        for (const Text& change : changes) lines += u"\r" + change;
+        return questionBox(Text(readAs.empty() ? kImportQuestionFromPlugin : kImportQuestionFrom) + u"\r" + fromUtf8(from) +
+                           u"\r" + (readAs.empty() ? Text() : Text(readAs) + u"\r") + u"\r" + Text(kImportQuestionInto) +
+                           u"\r" + fromUtf8(path) + u"\r\r" + Text(kImportQuestionWhat) + lines +
                            (unwritten.empty() ? Text() : u"\r\r" + Text(kImportReplacesUnwritten) + Text(unwritten)) +
                            u"\r\r" + Text(kImportQuestionSure));
     }
@@ -221,7 +244,7 @@ TEST_F(FormSettingsTest, NoToTheQuestionWritesNothing) {
     const std::vector<Box> boxes = w.dialogs.take();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.substr(0, 2), u"? ");
-    EXPECT_NE(boxes[0].text.find(u"菜单后缀。"), Text::npos);
+    EXPECT_NE(boxes[0].text.find(u"\r菜单后缀：“Cheat HotKey List” → “new”\r"), Text::npos);
 }
 
 TEST_F(FormSettingsTest, BadInputIsReportedWithItsPlaceAndWritesNothing) {
@@ -427,7 +450,7 @@ TEST_F(FormSettingsTest, ImportWritesOnlyWhatDiffers) {
     text.replace(text.find(name2), name2.size(), "name = \"新 name\"");
     const std::string changed = settingsFile(text, "changed.toml");
     importInto(f, changed);
-    EXPECT_EQ(f.dialogs.take(), (std::vector<Box>{question(changed, u"主项目列表共显示条数、项目2名称“新 name”。"),
+    EXPECT_EQ(f.dialogs.take(), (std::vector<Box>{question(changed, {u"主项目列表共显示条数：3 → 5", u"项目2名称：“02 Zelda” → “新 name”"}),
                                                  informationBox(Text(kImportDone) + u"主项目列表共显示条数、项目2名称“新 name”。")}));
     splice(image, kCountAt, byte(5));
     splice(image, nameAt(2), padded(gbk(u"新 name"), 38));
@@ -460,7 +483,7 @@ TEST_F(FormSettingsTest, TheQuestionSaysWhatUnwrittenTextTheImportReplaces) {
         w.dialogs.take();
         w.dialogs.questionAnswers.push_back(false);
         importInto(w, file);
-        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{question(file, u"主项目列表共显示条数。", c.unwritten)});
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{question(file, {u"主项目列表共显示条数：3 → 2"}, c.unwritten)});
     }
 }
 
@@ -476,8 +499,8 @@ TEST_F(FormSettingsTest, AFailedExportSaysSo) {
 }
 
 
-// The encodings Notepad saves in import alike; one read as code page 936 ("ANSI" on a Chinese
-// Windows) is named in the question, as its texts would be garbled were it something else.
+// The encodings Notepad saves in import alike; the question names the one the file was read in,
+// as its texts would be garbled were it another.
 TEST_F(FormSettingsTest, NotepadsEncodingsImportAlike) {
     const Text text = u"[menu]\r\ncount = 5\r\n[[project]]\r\nslot = 2\r\nname = \"新名字\"\r\n";
     const std::string utf8 = toUtf8(text);
@@ -491,23 +514,377 @@ TEST_F(FormSettingsTest, NotepadsEncodingsImportAlike) {
         Bytes bytes;
         TextView readAs;
     };
-    const std::vector<Case> cases = {{"UTF-8", utf8, {}},
-                                     {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, {}},
-                                     {"UTF-16 LE", le, {}},
-                                     {"UTF-16 BE", be, {}},
+    const std::vector<Case> cases = {{"UTF-8", utf8, kReadAsUtf8},
+                                     {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, kReadAsUtf8},
+                                     {"UTF-16 LE", le, kReadAsUtf16},
+                                     {"UTF-16 BE", be, kReadAsUtf16},
                                      {"code page 936", gbk(text), kReadAsCp936}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes image = chooseStandard();
         const std::string file = settingsFile(c.bytes);
         importInto(w, file);
-        EXPECT_EQ(w.dialogs.take(), (std::vector<Box>{question(file, u"主项目列表共显示条数、项目2名称“新名字”。", {}, c.readAs),
+        EXPECT_EQ(w.dialogs.take(), (std::vector<Box>{question(file, {u"主项目列表共显示条数：3 → 5", u"项目2名称：“02 Zelda” → “新名字”"}, {}, c.readAs),
                                                      informationBox(Text(kImportDone) + u"主项目列表共显示条数、项目2名称“新名字”。")}));
         splice(image, kCountAt, byte(5));
         splice(image, nameAt(2), padded(gbk(u"新名字"), 38));
         EXPECT_TRUE(fileHolds(path, image));
     }
 }
+
+// The question shows, for each group that changes, what the plug-in holds now and what it will hold:
+// texts in quotes, long ones shortened in the middle, empty ones as （空）, a count as a number, a
+// memo by its lines and its first line that differs. A source that is a plug-in is named as one.
+TEST_F(FormSettingsTest, TheQuestionShowsEachValueNowAndAfter) {
+    chooseStandard();
+    const std::string file = settingsFile(
+        "[menu]\nsuffix = \"一二三四五六七八九十一二三四\"\ntitle = \"\"\ncount = 12\n"
+        "[[project]]\nslot = 1\nname = \"N\"\nmemo = [\"01 Max MP = Select + →\", \"02 Max HP = Start + ←\", \"改了\"]\n"
+        "[[project]]\nslot = 2\nmemo = []\n[[project]]\nslot = 6\nmemo = [\"new\"]\n");
+    w.dialogs.questionAnswers.push_back(false);
+    const Bytes image = readWholeFile(path);
+    importInto(w, file);
+    EXPECT_EQ(w.dialogs.take(), std::vector<Box>{question(file, {u"菜单后缀：“Cheat HotKey List” → “一二三四五…十一二三四”",
+                                                                 u"菜单标题：“金手指热键列表” → （空）",
+                                                                 u"主项目列表共显示条数：3 → 12",
+                                                                 u"项目1名称：“01 怪物猎人… JAP 0011D7” → “N”",
+                                                                 u"项目1备忘：8行 → 4行，第3行：“03 无限能量 = R + X” → “改了”",
+                                                                 u"项目2备忘：4行 → 0行，第1行：“L+R: moon jump” → （空）",
+                                                                 u"项目6备忘：0行 → 4行，第1行：（空） → “new”"})});
+    EXPECT_TRUE(fileHolds(path, image));
+
+    // From another plug-in: named as a plug-in, no encoding.
+    Bytes other = image;
+    splice(other, kCountAt, byte(7));
+    const std::string otherPlugin = plugin(other, "other.plg");
+    w.dialogs.questionAnswers.push_back(false);
+    importInto(w, otherPlugin);
+    const std::vector<Box> boxes = w.dialogs.take();
+    ASSERT_EQ(boxes.size(), 1u);
+    const Text expected = question(otherPlugin, {u"主项目列表共显示条数：3 → 7"}, {}, {}).text;
+    EXPECT_EQ(boxes[0].text, expected);
+    EXPECT_TRUE(fileHolds(path, image));
+}
+
+// A long list of changes keeps its first and last lines.
+TEST_F(FormSettingsTest, ALongListOfChangesIsShortened) {
+    chooseStandard();
+    std::string text;
+    for (int p = 5; p <= 20; ++p) text += "[[project]]\nslot = " + std::to_string(p) + "\nname = \"P" + std::to_string(p) + "\"\n";
+    const std::string file = settingsFile(text);
+    w.dialogs.questionAnswers.push_back(false);
+    importInto(w, file);
+    const std::vector<Box> boxes = w.dialogs.take();
+    ASSERT_EQ(boxes.size(), 1u);
+    const auto line = [](int p) { return u"项目" + decimal(p) + u"名称：（空） → “P" + decimal(p) + u"”"; };
+    EXPECT_NE(boxes[0].text.find(Text(kImportQuestionWhat) + u"\r" + line(5) + u"\r"), Text::npos);
+    EXPECT_NE(boxes[0].text.find(u"\r" + line(13) + u"\r……（共16项，这里略去5项）\r" + line(19) + u"\r" + line(20) + u"\r\r"),
+              Text::npos);
+    EXPECT_EQ(boxes[0].text.find(line(14)), Text::npos);
+}
+
+// A field that is blank, of spaces or of zero bytes, takes a blank text without a write, also of
+// the bytes beside the suffix and the title: an export of such a plug-in imports back as nothing.
+TEST_F(FormSettingsTest, BlankOverBlankWritesNothing) {
+    for (const char blank : {'\0', ' '}) {
+        SCOPED_TRACE(static_cast<int>(blank));
+        FailingWrite api;
+        FakeWindow f(api);
+        Bytes image = imagegen::makeImage(standardContent());
+        splice(image, kSuffixAt, Bytes(28, blank));
+        splice(image, kTitleAt, Bytes(26, blank));
+        splice(image, nameAt(2), Bytes(38, blank));
+        splice(image, pageAt(1, 2), Bytes(160, blank));  // a page of blank lines
+        path = plugin(image);
+        f.choose(path);
+        f.dialogs.take();
+        for (const std::string& file :
+             {exportFrom(f, "same.toml"),
+              settingsFile("[menu]\nsuffix = \"  \"\ntitle = \"\"\n[[project]]\nslot = 1\nmemo = [\"" + toUtf8(kLines1[0]) +
+                           "\", \"" + toUtf8(kLines1[1]) + "\", \"" + toUtf8(kLines1[2]) + "\", \"\", \" \", \"\"]\n")}) {
+            f.dialogs.take();
+            api.writes = api.flushes = 0;
+            importInto(f, file);
+            EXPECT_EQ(f.dialogs.take(), std::vector<Box>{informationBox(kImportChangesNothing)});
+            EXPECT_EQ(api.writes + api.flushes, 0);
+            EXPECT_TRUE(fileHolds(path, image));
+        }
+    }
+}
+
+// The plug-in changed or replaced by another program while the question is open: nothing is
+// written, and the box says why.
+TEST_F(FormSettingsTest, APluginChangedWhileTheQuestionIsOpenIsNotWritten) {
+    const std::string file = settingsFile("[menu]\nsuffix = \"new\"\n[[project]]\nslot = 2\nname = \"N\"\n");
+    struct Case {
+        const char* name;
+        std::function<Bytes(const Bytes&)> change;  // what the other program leaves
+        bool replaces;                              // as a new file under the same name
+    };
+    const std::vector<Case> cases = {
+        {"another suffix", [](Bytes b) { splice(b, kSuffixAt, padded("other", 28)); return b; }, false},
+        {"another name", [](Bytes b) { splice(b, nameAt(2), padded("M", 38)); return b; }, false},
+        {"cut short", [](const Bytes& b) { return b.substr(0, 1195000); }, false},
+        {"made longer", [](const Bytes& b) { return b + Bytes(1, 'x'); }, false},
+        {"replaced by the same bytes", [](const Bytes& b) { return b; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes image = chooseStandard();
+        const Bytes changed = c.change(image);
+        w.dialogs.whileAsking = [&] {
+            if (c.replaces) {
+                const std::string fresh = dir.file("fresh.plg");
+                test::writeWholeFile(fresh, changed);
+                std::filesystem::rename(fresh, path);
+            } else {
+                test::writeWholeFile(path, changed);
+            }
+        };
+        importInto(w, file);
+        const std::vector<Box> boxes = w.dialogs.take();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1], errorBox(Text(kPluginChangedMeanwhile) + u"\r\r" + Text(kPluginUntouched)));
+        EXPECT_TRUE(fileHolds(path, changed));
+    }
+}
+
+// Every group written, the plug-in then fails to be read to show it again: the box says that the
+// import is written, not that it stopped.
+TEST_F(FormSettingsTest, AFailureAfterTheLastWriteSaysAllWasWritten) {
+    FailingWrite api;
+    FakeWindow f(api);
+    Bytes image = chooseStandard(f);
+    api.writes = 0;
+    api.opensFailFromWrite = 2;
+    importInto(f, settingsFile("[menu]\nsuffix = \"S\"\ncount = 4\n"));
+    splice(image, kSuffixAt, padded("S", 28));
+    splice(image, kCountAt, byte(4));
+    EXPECT_TRUE(fileHolds(path, image));
+    const std::vector<Box> boxes = f.dialogs.take();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes.back(), errorBox(withFullStop(fromUtf8(describeSystemError(EIO))) + u"\r\r" + Text(kImportWrittenNotShown) +
+                                 u"菜单后缀、主项目列表共显示条数。"));
+}
+
+// A file of zero bytes or a text file is no plug-in: neither taken to import from nor, chosen as
+// the plug-in, given the settings entries (an import would write into it).
+TEST_F(FormSettingsTest, ZerosAndTextAreNoPlugin) {
+    std::string text = "# Talvo ConfigTool settings\n[menu]\ncount = 3\n";
+    while (text.size() < 1300000) text += "# " + std::string(70, 'x') + "\n";
+    const std::vector<std::pair<const char*, Bytes>> files = {{"zeros.plg", Bytes(1196129, '\0')}, {"text.plg", text}};
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const Bytes image = chooseStandard();
+        const std::string file = dir.file(name);
+        test::writeWholeFile(file, bytes);
+        importInto(w, file);
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(Text(kNotAPlugin) + u"\r" + fromUtf8(file) + u"\r\r" +
+                                                              Text(kPluginUntouched))});
+        EXPECT_TRUE(fileHolds(path, image));
+
+        w.choose(file);
+        w.dialogs.take();
+        EXPECT_EQ(w.form.pluginPath().path, file);  // shown as the spec's window shows any file
+        EXPECT_FALSE(w.exportItem.enabled);
+        EXPECT_FALSE(w.importItem.enabled);
+        const std::size_t asked = w.dialogs.asked.size();
+        importInto(w, settingsFile("[menu]\ncount = 1\n"));
+        EXPECT_EQ(w.dialogs.asked.size(), asked);  // not even the dialog
+        w.dialogs.answers.clear();
+        EXPECT_TRUE(w.dialogs.take().empty());
+        EXPECT_TRUE(fileHolds(file, bytes));
+        EXPECT_TRUE(fileHolds(path, image));
+    }
+}
+
+// A folder, a pipe or a device is refused at once, as a source and as an export's target, and
+// nothing is written; a pipe is never opened to read (it would wait for a writer for good). Chosen
+// as the plug-in, it fails to open at once.
+TEST_F(FormSettingsTest, OnlyRegularFilesAreOpened) {
+    std::vector<std::string> others = {dir.file("folder.toml")};
+    std::filesystem::create_directory(others.back());
+#ifdef TALVO_TEST_FIFOS
+    others.push_back(dir.file("pipe.toml"));
+    ASSERT_EQ(::mkfifo(others.back().c_str(), 0666), 0);
+    others.push_back("/dev/null");
+#endif
+    for (const std::string& other : others) {
+        SCOPED_TRACE(other);
+        const Bytes image = chooseStandard();
+        const Text refused = Text(kNotARegularFile) + u"\r" + fromUtf8(other);
+#ifdef TALVO_TEST_FIFOS
+        // A writer that gets through only once the pipe is opened for reading.
+        std::thread writer([&] {
+            if (other.find("pipe") == std::string::npos) return;
+            const int end = ::open(other.c_str(), O_WRONLY);
+            if (end >= 0) ::close(end);
+        });
+#endif
+        importInto(w, other);
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(refused + u"\r\r" + Text(kPluginUntouched))});
+#ifdef TALVO_TEST_FIFOS
+        if (other.find("pipe") != std::string::npos) {
+            const int end = ::open(other.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer through
+            writer.join();
+            if (end >= 0) ::close(end);
+        } else {
+            writer.join();
+        }
+#endif
+        w.dialogs.saveAnswers.push_back(ChosenFile{other, fromUtf8(other)});
+        w.form.exportItemClick();
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(refused)});
+        EXPECT_FALSE(std::filesystem::is_regular_file(other));
+        // Chosen as the plug-in, it fails to open as any file that cannot be read does.
+        w.choose(other);
+        const char* cause = std::filesystem::is_directory(other) ? kAccessDeniedText : kNotRegularFileText;
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(withFullStop(fromUtf8(cause)))});
+        EXPECT_FALSE(w.exportItem.enabled);
+        EXPECT_FALSE(w.importItem.enabled);
+        EXPECT_TRUE(fileHolds(path, image));
+    }
+}
+
+// A source that cannot be read is named, and the plug-in said to be untouched.
+TEST_F(FormSettingsTest, AnUnreadableSourceIsNamed) {
+    FailingWrite api;
+    FakeWindow f(api);
+    const Bytes image = chooseStandard(f);
+    for (const char* name : {"denied.toml", "denied.plg"}) {
+        SCOPED_TRACE(name);
+        api.denied = std::string(name) == "denied.plg" ? plugin(image, name) : settingsFile("[menu]\ncount = 1\n", name);
+        importInto(f, api.denied);
+        EXPECT_EQ(f.dialogs.take(), std::vector<Box>{errorBox(withFullStop(fromUtf8(describeSystemError(EACCES))) + u"\r\r" +
+                                                              Text(kSourceUnreadable) + u"\r" + fromUtf8(api.denied) +
+                                                              u"\r\r" + Text(kPluginUntouched))});
+        EXPECT_TRUE(fileHolds(path, image));
+    }
+}
+
+// The plug-in gone or cut short before an export: the box names the plug-in, and no settings
+// file is written.
+TEST_F(FormSettingsTest, AnExportOfAVanishedPluginNamesThePlugin) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        std::string cause;
+    };
+    const std::vector<Case> cases = {
+        {"deleted", [&] { std::filesystem::remove(path); }, kFileNotFoundText},
+        {"cut short", [&] { std::filesystem::resize_file(path, 1195000); }, kReadBeyondEndText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooseStandard();
+        c.damage();
+        const std::string file = exportFrom(w, "out.toml");
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(Text(kExportPluginUnreadable) + u"\r" + fromUtf8(path) +
+                                                              u"\r\r" + withFullStop(fromUtf8(c.cause)))});
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+// A read-only file is not replaced by an export: it keeps its bytes and its protection.
+TEST_F(FormSettingsTest, AnExportDoesNotReplaceAReadOnlyFile) {
+    chooseStandard();
+    const std::string file = settingsFile("# mine\n", "kept.toml");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    exportFrom(w, "kept.toml");
+    EXPECT_EQ(w.dialogs.take(), std::vector<Box>{errorBox(Text(kExportReadOnly) + u"\r" + fromUtf8(file) + u"\r\r" +
+                                                          Text(kFileUntouched))});
+    EXPECT_TRUE(fileHolds(file, "# mine\n"));
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(file).permissions() & (perms::owner_write | perms::group_write | perms::others_write),
+              perms::none);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+}
+
+// A project whose page count byte says more than 99 pages exports 99, and the box says so.
+TEST_F(FormSettingsTest, AnExportSaysWhichMemosItCut) {
+    Bytes image = imagegen::makeImage(standardContent());
+    splice(image, slotAt(5), byte(150));
+    splice(image, slotAt(9), byte(255));
+    path = plugin(image);
+    w.choose(path);
+    w.dialogs.take();
+    const std::string file = exportFrom(w, "out.toml");
+    const std::vector<Box> boxes = w.dialogs.take();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], informationBox(Text(kSettingsExported) + u"\r" + fromUtf8(file) + u"\r\r共导出6个项目。\r\r" +
+                                       Text(kExportedPagesCut) + u"项目5（150页）、项目9（255页）。"));
+    const settings::Settings s = settings::parseToml(readWholeFile(file));
+    ASSERT_EQ(s.projects.size(), 6u);
+    EXPECT_EQ(s.projects[4].slot, 5);
+    EXPECT_EQ(s.projects[4].memo->size(), 396u);
+}
+
+// Text just written by its button is no unwritten text, though the box lacks the spaces that pad
+// its field.
+TEST_F(FormSettingsTest, TextJustWrittenIsNotUnwritten) {
+    chooseStandard();
+    w.type(ControlId::ntrusrtxt, u"KEYS");
+    w.click(ControlId::usrbut);
+    w.type(ControlId::titleTxt, u"标题");
+    w.click(ControlId::listNumbut);
+    w.type(ControlId::gameNameTxt, u"N");
+    w.click(ControlId::xiangmuBut);
+    w.pasteMemo(ControlId::NRtxt, {u"a", u"b", u"c"});
+    w.click(ControlId::memoBut);
+    w.dialogs.take();
+    const std::string file = settingsFile("[menu]\ncount = 2\n");
+    w.dialogs.questionAnswers.push_back(false);
+    importInto(w, file);
+    EXPECT_EQ(w.dialogs.take(), std::vector<Box>{question(file, {u"主项目列表共显示条数：3 → 2"})});
+}
+
+#ifndef _WIN32
+// An export over a symbolic link writes the file the link names, also one not there yet, and the
+// link stays.
+TEST_F(FormSettingsTest, AnExportWritesThroughASymbolicLink) {
+    chooseStandard();
+    const std::string kept = settingsFile("# old\n", "kept.toml");
+    std::filesystem::create_symlink("kept.toml", dir.file("link.toml"));
+    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_symlink("sub/new.toml", dir.file("ahead.toml"));
+    for (const auto& [link, named] : {std::pair{"link.toml", kept}, std::pair{"ahead.toml", dir.file("sub/new.toml")}}) {
+        SCOPED_TRACE(link);
+        const std::string file = exportFrom(w, link);
+        EXPECT_EQ(w.dialogs.take().at(0).text.substr(0, kSettingsExported.size()), kSettingsExported);
+        EXPECT_TRUE(std::filesystem::is_symlink(file));
+        EXPECT_EQ(settings::parseToml(readWholeFile(named)).count, 3);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("sub")), std::filesystem::directory_iterator()), 1);
+}
+
+// A plug-in whose name is as long as a file name may be: its settings are exported under the name
+// proposed beside it, however long (the temporary file's name stays within the file system's
+// limit), and no temporary file is left. (Not on Windows, where such paths pass MAX_PATH and the
+// test's own file streams would need the long path form.)
+TEST_F(FormSettingsTest, ALongPluginNameExportsUnderTheProposedName) {
+    std::string chinese;
+    for (int i = 0; i < 80; ++i) chinese += "\xE4\xB8\xAD";  // 中: 240 bytes
+    for (const std::string& stem : {std::string(240, 'p'), std::string(241, 'q'), chinese}) {
+        SCOPED_TRACE(stem.size());
+        const Bytes image = imagegen::makeImage(standardContent());
+        path = plugin(image, stem + ".plg");
+        w.choose(path);
+        w.dialogs.take();
+        w.form.exportItemClick();  // no answer: cancelled, only the proposal is seen
+        const std::string proposed = toUtf8(w.dialogs.askedSave.back().second);
+        EXPECT_EQ(proposed, dir.file(stem + "-settings.toml"));
+        w.dialogs.saveAnswers.push_back(ChosenFile{proposed, fromUtf8(proposed)});
+        w.form.exportItemClick();
+        EXPECT_EQ(w.dialogs.take(), std::vector<Box>{informationBox(Text(kSettingsExported) + u"\r" + fromUtf8(proposed) +
+                                                                    u"\r\r共导出4个项目。")});
+        EXPECT_EQ(settings::parseToml(readWholeFile(proposed)).count, 3);
+        std::filesystem::remove(path);
+        std::filesystem::remove(proposed);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.file("")));
+    }
+}
+#endif
 
 // A file whose bytes read as UTF-8 and as code page 936 alike, differently, is read as the user
 // chooses after a question showing both readings; the question of the import then says which.
@@ -530,12 +907,12 @@ TEST_F(FormSettingsTest, AFileOfTwoReadingsIsReadAsTheUserChooses) {
     ASSERT_NE(expected, image);
     w.dialogs.questionAnswers = {true, false};
     importInto(w, file);
-    EXPECT_EQ(w.dialogs.take(), (std::vector<Box>{choice, question(file, u"项目2备忘。", {}, u"（已按UTF-8编码读取。）")}));
+    EXPECT_EQ(w.dialogs.take(), (std::vector<Box>{choice, question(file, {u"项目2备忘：4行 → 4行，第1行：“L+R: moon jump” → “лл”"}, {}, u"（已按UTF-8编码读取。）")}));
     EXPECT_TRUE(fileHolds(path, image));
     // No: code page 936, and the memo as the UTF-8 file writes it.
     w.dialogs.questionAnswers = {false, true};
     importInto(w, file);
-    EXPECT_EQ(w.dialogs.take(), (std::vector<Box>{choice, question(file, u"项目2备忘。", {}, u"（已按中文(GBK)编码读取。）"),
+    EXPECT_EQ(w.dialogs.take(), (std::vector<Box>{choice, question(file, {u"项目2备忘：4行 → 4行，第1行：“L+R: moon jump” → “谢谢”"}, {}, u"（已按中文(GBK)编码读取。）"),
                                                  informationBox(Text(kImportDone) + u"项目2备忘。")}));
     EXPECT_TRUE(fileHolds(path, expected));
 }
@@ -547,7 +924,7 @@ TEST_F(FormSettingsTest, AUtf8ReadingGBKCannotHoldGivesWay) {
     const std::string file = settingsFile(gbk(u"[[project]]\nslot = 2\nname = \"小说\"\n"));
     importInto(w, file);
     EXPECT_EQ(w.dialogs.take(),
-              (std::vector<Box>{question(file, u"项目2名称“小说”。", {},
+              (std::vector<Box>{question(file, {u"项目2名称：“02 Zelda” → “小说”"}, {},
                                          u"（此文件按UTF-8读取时有中文(GBK)编码无法保存的字符“˵”（U+02F5），已按中文(GBK)编码读取；"
                                          u"第3行读作：name = \"小说\"）"),
                                 informationBox(Text(kImportDone) + u"项目2名称“小说”。")}));

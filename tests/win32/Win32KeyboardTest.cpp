@@ -525,7 +525,8 @@ TEST_F(Win32KeyboardTest, SettingsTravelThroughTheSystemsDialogs) {
     const Bytes changed = imagegen::makeImage(changedContent);
     test::writeWholeFile(pluginFile(), changed);
 
-    const Text question = Text(kImportQuestionFrom) + u"\r" + shownSettings + u"\r\r" + Text(kImportQuestionInto) + u"\r" + shownPath;
+    const Text question = Text(kImportQuestionFrom) + u"\r" + shownSettings + u"\r" + Text(kReadAsUtf8) + u"\r\r" +
+                          Text(kImportQuestionInto) + u"\r" + shownPath;
     {
         SCOPED_TRACE("No to the question");
         const std::vector<Text> boxes =

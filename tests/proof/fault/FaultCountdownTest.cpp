@@ -254,7 +254,7 @@ Scenario settingsImport(const QString& name, const char* text, std::vector<Write
 // with an empty memo: every group differs from the plug-in's.
 Scenario settingsImport() {
     const QStringList memo = {QStringLiteral("一"), QStringLiteral("b"), QString(), QStringLiteral("d"), QStringLiteral("e")};
-    return settingsImport(
+    Scenario s = settingsImport(
         QStringLiteral("settings import"),
         "[menu]\nsuffix = \"导入 suffix\"\ntitle = \"\"\ncount = 5\n"
         "[[project]]\nslot = 2\nname = \"导入名字\"\nmemo = [\"一\", \"b\", \"\", \"d\", \"e\"]\n"
@@ -274,6 +274,10 @@ Scenario settingsImport() {
                             mismatch("gameNumTxt", f.gameNumTxt->text(), QStringLiteral("5")),
                             mismatch("gameNameTxt", f.gameNameTxt->text(), shown(oldProjects().at(1).name, 38))});
         });
+    // Its UTF-8 reads as code page 936 too, as other text: the user is asked which reading first
+    // (Yes: UTF-8).
+    s.doneMessages.prepend(QStringLiteral("?"));
+    return s;
 }
 
 // The suffix, the count and project 1's name as the plug-in holds them already: only project 2's
@@ -525,17 +529,27 @@ QString FaultCountdownTest::rerunCompletes(Window& w, const Scenario& s, const B
     bool showsAgain = true;
     if (afterFailure && s.tellsWhatWasWritten) {
         const QString done = toQString(form::kImportDone);
-        if (messages == QStringList{toQString(form::kImportChangesNothing)}) {
+        // (After any question of which reading a settings file is read in.)
+        if (!messages.isEmpty() && messages.last() == toQString(form::kImportChangesNothing) &&
+            messages.count(QStringLiteral("?")) == messages.size() - 1) {
             messages = expectedMessages(s);
             showsAgain = false;
         }
         for (QString& m : messages)
             if (m.startsWith(done)) m = expectedMessages(s).last();
     }
+    readFileInto(w.path, now_);
+    Bytes wanted = success;
+    // A failure may leave a menu text blank already: an import then writes no blank over it, nor
+    // the byte on each side of it.
+    if (afterFailure && s.tellsWhatWasWritten && now_.size() == wanted.size())
+        for (const std::size_t side : {std::size_t(kTitleWindowAt), std::size_t(kTitleWindowAt) + 27,
+                                       std::size_t(kSuffixWindowAt), std::size_t(kSuffixWindowAt) + 29})
+            if (now_[side] == original_[side]) wanted[side] = original_[side];
     return firstOf({mismatch("errors while setting up again", prepareErrors, {}),
                     mismatch("errors", FakeDialogs::textsOf(boxes, true), {}),
                     mismatch("messages", messages, expectedMessages(s)),
-                    (readFileInto(w.path, now_), differences(now_, success)),
+                    differences(now_, wanted),
                     showsAgain ? s.shows(w.form) : QString()});
 }
 
