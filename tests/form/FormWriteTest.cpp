@@ -214,10 +214,15 @@ TEST_F(FormTest, TheDoneBoxSaysWhereTheWriteLanded) {
 
 // A seam's own text for a failure is shown as it is, without a full stop after its own.
 TEST_F(FormTest, AFailureShowsTheFileAccessOwnText) {
+#ifdef _WIN32
+    constexpr int denied = 5;  // ERROR_ACCESS_DENIED: the seam's numbers are GetLastError()'s there
+#else
+    constexpr int denied = EACCES;
+#endif
     LandingFileApi api;
     FakeWindow f(api);
     chooseStandard(f);
-    for (const auto& [error, shown] : {std::pair{ENOSPC, Text(u"存储卡满了。")}, std::pair{EACCES, Text(u"File access denied.")}}) {
+    for (const auto& [error, shown] : {std::pair{ENOSPC, Text(u"存储卡满了。")}, std::pair{denied, Text(u"File access denied.")}}) {
         api.flushError = error;
         f.type(ControlId::ntrusrtxt, u"XYZ");
         f.click(ControlId::usrbut);
