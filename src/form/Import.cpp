@@ -69,6 +69,12 @@ constexpr std::size_t kMemoSpan = static_cast<std::size_t>(kPagesPerProject - 1)
 
 bool alike(const Bytes& a, const Bytes& b) { return a == b || (isBlank(a) && isBlank(b)); }
 
+// The file's identity, or none where the file seam cannot tell.
+std::optional<FileIdentity> identityOf(FileApi& api, const std::string& path) {
+    if (FileIdentity id; api.identity(path, id) == 0) return id;
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool showAlike(const GroupValue& a, const GroupValue& b) {
@@ -144,7 +150,7 @@ ImportPlan planImport(const std::vector<ImportGroup>& groups, const PluginFile& 
     ImportPlan plan;
     for (const ImportGroup& group : groups) plan.read.insert(plan.read.end(), group.fields.begin(), group.fields.end());
     // One opening reads every field, none of which may lie outside the file.
-    if (FileIdentity id; api.identity(plugin.path(), id) == 0) plan.identity = id;
+    plan.identity = identityOf(api, plugin.path());
     plan.basis = plugin.snapshot(plan.read);
     for (std::size_t i = 0; i < plan.read.size(); ++i)
         if (plan.basis.held[i].size() != plan.read[i].second) throw PluginError(kTooShortText);
@@ -173,9 +179,7 @@ ImportPlan planImport(const std::vector<ImportGroup>& groups, const PluginFile& 
 }
 
 bool stillAsPlanned(const ImportPlan& plan, const PluginFile& plugin, FileApi& api) {
-    std::optional<FileIdentity> identity;
-    if (FileIdentity id; api.identity(plugin.path(), id) == 0) identity = id;
-    return identity == plan.identity && plugin.snapshot(plan.read) == plan.basis;
+    return identityOf(api, plugin.path()) == plan.identity && plugin.snapshot(plan.read) == plan.basis;
 }
 
 }  // namespace talvo::form

@@ -52,28 +52,46 @@ bool isPluginFile(TextView path) {
 }
 
 // A plug-in holds its code around its settings: a file of zero bytes alone, or one without a
-// single zero byte (a text file), is none, whatever its fields seem to hold.
-bool isPluginImage(const PluginFile& plugin) {
-    if (plugin.length() < kImageMinimumSize) return false;
-    const Bytes head = plugin.readSpans({{0, static_cast<std::size_t>(kImageMinimumSize)}})[0];
-    return head.find('\0') != Bytes::npos && head.find_first_not_of('\0') != Bytes::npos;
+// single zero byte (a text file), is none, whatever its fields seem to hold. `head` is what the
+// file holds of its first kImageMinimumSize bytes (less when it is shorter).
+bool isPluginImage(const Bytes& head) {
+    return head.size() == static_cast<std::size_t>(kImageMinimumSize) && head.find('\0') != Bytes::npos &&
+           head.find_first_not_of('\0') != Bytes::npos;
 }
 
-// The page counts of slots 1..47 as stored, then the project count.
-std::vector<int> storedCounts(const PluginFile& plugin) {
+constexpr ByteSpan kImageHead{0, static_cast<std::size_t>(kImageMinimumSize)};
+
+bool isPluginImage(const PluginFile& plugin) { return isPluginImage(plugin.snapshot({kImageHead}).held[0]); }
+
+// Where the page counts of slots 1..47 are stored, then the project count.
+std::vector<ByteSpan> countSpans() {
     std::vector<ByteSpan> counts;
     for (int p = 1; p <= kProjectSlots; ++p) counts.emplace_back(pageCountSlotOffset(p), 1);
     counts.emplace_back(kProjectCountOffset, 1);
+    return counts;
+}
+
+std::vector<int> storedCounts(const std::vector<Bytes>& held) {
     std::vector<int> stored;
-    for (const Bytes& held : plugin.readSpans(counts)) stored.push_back(decodeCount(static_cast<std::uint8_t>(held[0])));
+    for (const Bytes& count : held) stored.push_back(decodeCount(static_cast<std::uint8_t>(count[0])));
     return stored;
 }
 
+// The page counts of slots 1..47 as stored, then the project count.
+std::vector<int> storedCounts(const PluginFile& plugin) { return storedCounts(plugin.readSpans(countSpans())); }
+
+static_assert(kPageCountSlots.back() < kImageMinimumSize && kProjectCountOffset < kImageMinimumSize,
+              "the counts lie inside the image's head, so a whole head has them all");
+
 // A plug-in the window loads and shows without an error or a message: a plug-in, at most 47
-// projects listed, at most 99 pages in each slot.
+// projects listed, at most 99 pages in each slot; read in one opening.
 bool loadsWithoutError(const PluginFile& plugin) {
-    if (!isPluginImage(plugin)) return false;
-    const std::vector<int> counts = storedCounts(plugin);
+    std::vector<ByteSpan> spans{kImageHead};
+    for (const ByteSpan& count : countSpans()) spans.push_back(count);
+    std::vector<Bytes> held = plugin.snapshot(spans).held;
+    if (!isPluginImage(held[0])) return false;
+    held.erase(held.begin());
+    const std::vector<int> counts = storedCounts(held);
     return counts.back() <= kProjectSlots &&
            std::all_of(counts.begin(), counts.end() - 1, [](int pages) { return pages <= kPagesPerProject; });
 }
