@@ -470,7 +470,7 @@ void TForm1::exportItemClick() {
             s = settings::readPlugin(plugin());
         } catch (const std::exception& failure) {
             return dialogs_.error(Text(kExportPluginUnreadable) + u"\r" + PluginPath.shown + u"\r\r" +
-                                  withFullStop(fromUtf8(failure.what())));
+                                  failureText(failure));
         }
         try {
             settings::writeTextFile(target->path, settings::toToml(s), fileApi_);
@@ -538,7 +538,7 @@ std::optional<settings::ParsedSettings> TForm1::readSettings(const ChosenFile& f
         dialogs_.error(settingsProblemText(wrong.problem(), file.shown));
     } catch (const std::exception& failure) {
         // The cause first, as in every failure of an import.
-        dialogs_.error(withFullStop(fromUtf8(failure.what())) + u"\r\r" + Text(kSourceUnreadable) + u"\r" + file.shown +
+        dialogs_.error(failureText(failure) + u"\r\r" + Text(kSourceUnreadable) + u"\r" + file.shown +
                        u"\r\r" + Text(kPluginUntouched));
     }
     return std::nullopt;
