@@ -56,12 +56,12 @@ class Memo {
     const el = this.el;
     const from = this.offset(fromLine, fromColumn);
     const to = this.offset(toLine, toColumn);
-    const [start, end, top] = [el.selectionStart, el.selectionEnd, el.scrollTop];
-    const value = el.value;
-    el.value = value.slice(0, from) + text + value.slice(to);
+    // setRangeText leaves the scroll where it was, and asks for no layout: a line limit that cuts
+    // line by line lays the memo out once, in the next frame, not once a line.
+    const [start, end] = [el.selectionStart, el.selectionEnd];
+    el.setRangeText(text, from, to);
     const moved = (p) => (p < from ? p : p >= to ? p + text.length - (to - from) : from + text.length);
     el.setSelectionRange(moved(start), moved(end));
-    el.scrollTop = top;
     this.last = el.value;
     if (program) this.forget();
   }
@@ -95,12 +95,22 @@ class Memo {
     e.preventDefault();
     const pasted = e.clipboardData.getData('text/plain');
     if (pasted === '') return;
-    const block = Module._talvo_pasteToTake(this.id, lineAt(el.value, el.selectionStart), toHeap(pasted));
-    const kept = fromHeap(block + 4, HEAP32[block >> 2]).replace(/\r\n?/g, '\n');
-    _free(block);
+    const kept = this.toTake(pasted, lineAt(el.value, el.selectionStart)).replace(/\r\n?/g, '\n');
     this.remember();
     el.setRangeText(kept, el.selectionStart, el.selectionEnd, 'end');
     this.userEdited();
+  }
+  // What of a paste the form's rule lets in. The rule stops at a line, so it is handed the paste's
+  // beginning, longer each time, until it stops inside it or has it whole: a paste of 100,000
+  // lines is not copied whole for the few hundred that can stay.
+  toTake(pasted, firstLine) {
+    for (let length = 1 << 16; ; length *= 8) {
+      const part = pasted.slice(0, length);
+      const block = Module._talvo_pasteToTake(this.id, firstLine, toHeap(part));
+      const kept = fromHeap(block + 4, HEAP32[block >> 2]);
+      _free(block);
+      if (kept.length < part.length || part.length === pasted.length) return kept;
+    }
   }
   // The user's edit: the lines it touched, found by comparing with the text before it.
   userEdited() {
