@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 # ---- What it needs ----
 started=$SECONDS
 scripts/install-deps.sh --only emscripten cmake make googletest libtomlplusplus-dev python3 \
-  chromium xvfb xdotool nodejs fonts-noto-cjk
+  chromium xvfb xdotool nodejs fonts-noto-cjk fonts-unifont
 # NodeSource's nodejs carries its own npm (and conflicts with Debian's); Debian's nodejs needs it.
 command -v npm >/dev/null || scripts/install-deps.sh --only npm
 source scripts/emscripten-env.sh

@@ -7,11 +7,11 @@
 // Talvo.whenReady); Talvo.dropHandle(handle) and Talvo.dropFile(file) choose a file as a drop
 // does; Talvo.idle() resolves when every action passed on has ended, Talvo.settled() also when
 // a box waits for its answer; Talvo.boxLog lists every box shown ({kind, text}); ?mode=download
-// forces the download mode.
+// forces the download mode; Talvo.undrawnSigns(font, samples) and Talvo.showSignsNote(signs)
+// are the check of the fonts and its note.
 //
-// The modules are loaded as they are (type="module"); the self-contained file inlines them in
-// the order SingleFile.cmake lists, without their import and export lines, so their top-level
-// names must differ from each other's.
+// The build joins the modules into the page's one script (PageScript.cmake), without their import
+// and export lines, so their top-level names must differ from each other's.
 import { idle, settled } from './actions.js';
 import { boxLog, messageBox } from './boxes.js';
 import { $ } from './captions.js';
@@ -26,6 +26,7 @@ import { startKeys, stopKeys } from './keys.js';
 import { startLeaving, unsaved } from './leaving.js';
 import { addMenu, setMenuEnabled, startMenu } from './menu.js';
 import { downloadMode, showMode } from './mode.js';
+import { showSignsNote, startSigns, undrawnSigns } from './signs.js';
 
 // talvo-start.js may have begun the module's loading already (Module.instantiateWasm).
 window.Module = Object.assign(window.Module || {}, {
@@ -39,12 +40,15 @@ function ready() {
   readLimits();
   arrangeInTabOrder();
   showMode();  // the banner's height is part of what the window is fitted into
-  startFit();
   startFiles();
   startKeys();
   startMenu();
   startLeaving();
   $('filebut').focus();  // at start the focus is on [..]
+  // After the focus, which lays the page out: the fit measures that layout instead of making
+  // one more.
+  startFit();
+  startSigns();
   document.body.dataset.ready = '1';
   Talvo.readyAt = performance.now();  // since the page's navigation began
   markReady();
@@ -61,7 +65,7 @@ async function closeWindow() {
 
 const Talvo = {
   fromHeap, toHeap, addControl, addStatusPanel, addMenu, setMenuEnabled, ready, whenReady, idle, settled, closeWindow,
-  chooseFile, files, boxLog, downloadMode, dropHandle, dropFile, unsaved,
+  chooseFile, files, boxLog, downloadMode, dropHandle, dropFile, unsaved, undrawnSigns, showSignsNote,
   // While a box waits for the user, the file may change: what was read is read again after it.
   messageBox: (kind, text) => { files.readCache.clear(); return messageBox(kind, text); },
   setEnabled, text, setText, selectAll, memo, nameBox, placeControl, placeWindow, placeStatusPanel,

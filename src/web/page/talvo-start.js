@@ -1,7 +1,7 @@
-// The first script of the served page, run before the page is parsed: starts fetching and
-// compiling talvo.wasm at once (the longest wait of the start, which the module's own script
-// would only begin once every script has run), and hands the compiled module to that script
-// (Module.instantiateWasm). Opened from disk (file://) the browser lets the page fetch nothing,
+// The first script of the served page, run before the page is parsed: starts compiling
+// talvo.wasm as it arrives (the page's head asks for it first; the longest wait of the start,
+// which talvo.js would only begin once every script has run), and hands the compiled module to
+// talvo.js (Module.instantiateWasm). Opened from disk (file://) the browser lets the page fetch nothing,
 // so it says instead how to open the page. Once the page has started, a service worker keeps the
 // page's own files for a reload without a network (talvo-sw.js). The self-contained file carries
 // the wasm in itself and has no use for this script.

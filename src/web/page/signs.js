@@ -1,0 +1,43 @@
+// The signs the texts use for bytes that are not text (control bytes as control pictures, stray
+// bytes as Braille patterns, as the desktop windows show them): where no font of this system
+// draws them, the browser shows boxes that all look alike. The page then says so above the
+// window and names fonts that draw them; the bytes behind the boxes are kept all the same.
+import { $ } from './captions.js';
+import { fit } from './fit.js';
+
+const signSamples = ['\u2409', '\u240D', '\u2421', '\u2881', '\u28FF'];
+const noGlyph = '\uFFFF';  // a noncharacter, which no font has: the browser's "no glyph" box
+
+// Which of `samples` the browser draws in `font` (a CSS font, fallbacks included) as it draws a
+// character no font has.
+export function undrawnSigns(font, samples = signSamples) {
+  const canvas = document.createElement('canvas');
+  canvas.width = canvas.height = 48;
+  const context = canvas.getContext('2d', { willReadFrequently: true });
+  context.font = font;
+  const picture = (character) => {
+    context.clearRect(0, 0, 48, 48);
+    context.fillText(character, 8, 36);
+    return context.getImageData(0, 0, 48, 48).data.join();
+  };
+  const box = picture(noGlyph);
+  return samples.filter((character) => picture(character) === box);
+}
+
+export function showSignsNote(undrawn) {
+  const note = $('signs');
+  note.hidden = undrawn.length === 0;
+  note.textContent = undrawn.length === 0 ? '' :
+    `此系统没有能显示特殊标记（${undrawn.join(' ')} 等，代表控制字节和无效字节）的字体，它们会显示为方框，` +
+    '但所代表的字节不变，写入时原样保留。要看到这些标记，请安装 Noto Sans Symbols 2、DejaVu Sans 或 Unifont 字体' +
+    '（Windows 自带 Segoe UI Symbol，macOS 自带 Apple Symbols）。';
+  fit();
+}
+
+// Once the page is up (a canvas costs the start nothing then): the memo's own font.
+export function startSigns() {
+  setTimeout(() => {
+    const style = getComputedStyle($('NRtxt'));
+    showSignsNote(undrawnSigns(`${style.fontSize} ${style.fontFamily}`));
+  });
+}
