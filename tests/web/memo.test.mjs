@@ -1,7 +1,7 @@
 // The memo as the desktop window's: one undo takes back one edit of the user's with the wrapping
 // or trimming it caused, and redo puts it back; a long paste is cut by the form before the
-// browser lays it out; the line height and the position line after choosing; no file is taken
-// from a drop while a box is open.
+// browser lays it out; the line height, the position line after choosing and the fonts for the
+// signs of bytes that are not text; no file is taken from a drop while a box is open.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -166,6 +166,28 @@ describe('looks', () => {
   test('after choosing, the position line says what the desktop\'s does', async () => {
     const page = await chosen();
     assert.equal(await text(page, 'xianshi'), '当前行9 (当前为1项目 总8行 共1页)');
+    await page.context().close();
+  });
+
+  test('the signs for control and stray bytes are drawn by a system font; where none draws one, the page says so', async () => {
+    const page = await chosen();
+    // This machine has fonts for them (Unifont, DejaVu): every sign drawn, no note.
+    const memoFont = () => page.evaluate(() => {
+      const style = getComputedStyle(document.getElementById('NRtxt'));
+      return Talvo.undrawnSigns(`${style.fontSize} ${style.fontFamily}`);
+    });
+    assert.deepEqual(await memoFont(), []);
+    await page.waitForTimeout(100);  // the page's own check runs just after the start
+    assert.equal(await page.locator('#signs').isHidden(), true);
+    // A character no font here has (the last of the private-use planes) is found undrawn among
+    // drawn ones, and the note names it and fonts that draw the signs.
+    const undrawn = await page.evaluate(() => Talvo.undrawnSigns('13px monospace', ['\u2409', '\u{10FFFD}', '\u28FF']));
+    assert.deepEqual(undrawn, ['\u{10FFFD}']);
+    await page.evaluate((signs) => Talvo.showSignsNote(signs), undrawn);
+    const note = page.getByRole('status').filter({ hasText: '方框' });
+    assert.equal(await note.isVisible(), true);
+    const said = await note.textContent();
+    assert.ok(said.includes('\u{10FFFD}') && said.includes('原样保留') && said.includes('Noto Sans Symbols 2'), said);
     await page.context().close();
   });
 
