@@ -215,24 +215,44 @@ async function main() {
       await window.Talvo.idle();
       return elapsed;
     });
-    const pasteFloorOnce = () => page.evaluate(async () => {
+    // The second floor also shows a bare box first and answers it, as the form's line limit does
+    // (the write's floor shows one too).
+    const pasteFloorOnce = (withBox) => page.evaluate(async (withBox) => {
       const bare = document.getElementById('floorMemo');
       bare.value = '';
+      bare.focus();
       const text = Array.from({ length: 100000 }, (_, i) => `paste line ${i + 1}`).join('\n');
       const start = performance.now();
+      if (withBox) {
+        let box = document.getElementById('floorPasteBox');
+        if (!box) {
+          box = document.createElement('dialog');
+          box.id = 'floorPasteBox';
+          box.innerHTML = '<p>一个项目最多 396 行。</p><button type="button">确定</button>';
+          document.body.append(box);
+        }
+        box.showModal();
+        box.querySelector('button').focus();
+        box.close();
+        bare.focus();
+      }
       bare.value = text.split('\n', 396).join('\n');
       await window.talvoBench.until(() => window.talvoBench.memoLines(bare) === 396);
       return performance.now() - start;
-    });
+    }, withBox);
     await pasteOnce();
-    await pasteFloorOnce();
+    await pasteFloorOnce(false);
+    await pasteFloorOnce(true);
     const pastes = [];
     const pasteFloors = [];
+    const pasteBoxFloors = [];
     for (let i = 0; i < repetitions; ++i) {
       pastes.push(await pasteOnce());
-      pasteFloors.push(await pasteFloorOnce());
+      pasteFloors.push(await pasteFloorOnce(false));
+      pasteBoxFloors.push(await pasteFloorOnce(true));
     }
     rows.push(['paste 100,000 lines until 396 remain (floor: the memo set to them from plain JS)', median(pastes), median(pasteFloors)]);
+    rows.push(['paste 100,000 lines until 396 remain (floor: the same after a bare box shown and answered)', median(pastes), median(pasteBoxFloors)]);
     await page.context().close();
 
     const ms = (v) => `${v.toFixed(1)} ms`;
