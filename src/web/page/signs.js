@@ -34,9 +34,9 @@ export function showSignsNote(undrawn) {
   fit();
 }
 
-// Once the page is up (a canvas costs the start nothing then): the memo's own font.
+// When the page is idle after its start, which the check must not hold up: the memo's own font.
 export function startSigns() {
-  setTimeout(() => {
+  (window.requestIdleCallback || setTimeout)(() => {
     const style = getComputedStyle($('NRtxt'));
     showSignsNote(undrawnSigns(`${style.fontSize} ${style.fontFamily}`));
   });
