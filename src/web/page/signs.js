@@ -14,6 +14,7 @@ export function undrawnSigns(font, samples = signSamples) {
   const canvas = document.createElement('canvas');
   canvas.width = canvas.height = 48;
   const context = canvas.getContext('2d', { willReadFrequently: true });
+  if (!context) return [];  // no canvas to ask: say nothing rather than something wrong
   context.font = font;
   const picture = (character) => {
     context.clearRect(0, 0, 48, 48);
