@@ -135,6 +135,23 @@ describe('paste', () => {
     await page.context().close();
   });
 
+  test('a paste of long lines, longer than the part first handed to the rule, ends as the whole paste does, quickly', async () => {
+    const page = await chosen();
+    await box(page, 'memoCleanBut').click();
+    // Lines of 200 characters (five memo lines each) after CR LF; the first line is longer, so
+    // that a CR ends the first 65,536 characters and its LF begins the rest.
+    const pasted = Array.from({ length: 420 }, (_, i) => `L${String(i + 1).padStart(3, '0')}`.padEnd(i === 0 ? 289 : 200, 'x'));
+    const joined = pasted.join('\r\n');
+    assert.equal(joined.slice(65535, 65537), '\r\n');
+    const { boxes, seconds } = await paste(page, joined);
+    assert.ok(boxes.length > 0 && boxes.every((b) => b === tooMany), boxes.join(' / '));
+    // The form wraps each kept line in five: thousands of changes, shown in the box at once.
+    assert.ok(seconds < 5, `took ${seconds} s`);
+    const wrapped = pasted.flatMap((line) => line.match(/.{1,40}/g));
+    assert.deepEqual(await lines(page, 'NRtxt'), wrapped.slice(0, 396));
+    await page.context().close();
+  });
+
   test('a pasted line of 50 bytes wraps, and undo takes back paste and wrap together', async () => {
     const page = await chosen();
     await box(page, 'memoCleanBut').click();

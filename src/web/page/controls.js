@@ -1,7 +1,7 @@
 // The controls of the table (form/FormLayout.h) as elements: single-line boxes, memos, labels,
 // buttons and the status bar, each passing on what the user does to the form; their places at
 // the scale the window is laid out at; a memo's undo history.
-import { call } from './actions.js';
+import { afterEachAction, call } from './actions.js';
 import { $, accessLetter, showCaption } from './captions.js';
 import { fromHeap, toHeap } from './heap.js';
 
@@ -26,6 +26,18 @@ function lineAt(text, position) {
 // clearing, the line limit) clear the history, as in the desktop window.
 const historyDepth = 500;
 
+// While the form works, its changes to a memo go to a copy of the memo's lines, and the box
+// shows them in one change when the action ends, a box comes up or the user acts on the box: a
+// paste of long lines is wrapped in thousands of changes, each of which the browser would copy
+// and lay out whole.
+const changedMemos = new Set();
+export function showMemoChanges() {
+  for (const memo of changedMemos) memo.show();
+  changedMemos.clear();
+}
+
+afterEachAction(showMemoChanges);
+
 class Memo {
   constructor(id, element) {
     this.id = id;
@@ -33,41 +45,80 @@ class Memo {
     this.last = element.value;  // the text as the form last saw it
     this.cachedText = null;
     this.cachedLines = [];
+    this.pending = null;  // {lines, start, end}: the form's changes not yet shown
     this.undoSteps = [];  // states before the user's edits, the latest last
     this.redoSteps = [];
   }
   lines() {
+    if (this.pending) return this.pending.lines;
     const text = this.el.value;
     if (text !== this.cachedText) { this.cachedText = text; this.cachedLines = text.split('\n'); }
     return this.cachedLines;
   }
+  value() { return this.pending ? this.pending.lines.join('\n') : this.el.value; }
   heldLines() { return this.lines().length; }
   heldLine(index) { return this.lines()[index] ?? ''; }
-  caretLine() { return lineAt(this.el.value, this.el.selectionEnd); }
+  caretLine() { return this.pending ? lineAt(this.value(), this.pending.end) : lineAt(this.el.value, this.el.selectionEnd); }
   offset(line, column) {
     const lines = this.lines();
     let offset = 0;
     for (let i = 0; i < line && i < lines.length; ++i) offset += lines[i].length + 1;
     return offset + column;
   }
+  // The line and column of an offset into the text.
+  place(offset) {
+    const lines = this.lines();
+    let line = 0;
+    while (line < lines.length - 1 && offset > lines[line].length) {
+      offset -= lines[line].length + 1;
+      ++line;
+    }
+    return [line, Math.min(offset, lines[line].length)];
+  }
   // The selection moves with the text around it as in the desktop's box: a caret where the text
   // goes in ends up after it (so after loading, the caret is on the line after the last).
   replace(fromLine, fromColumn, toLine, toColumn, text, program) {
-    const el = this.el;
-    const from = this.offset(fromLine, fromColumn);
-    const to = this.offset(toLine, toColumn);
-    // setRangeText leaves the scroll where it was, and asks for no layout: a line limit that cuts
-    // line by line lays the memo out once, in the next frame, not once a line.
-    const [start, end] = [el.selectionStart, el.selectionEnd];
-    el.setRangeText(text, from, to);
+    if (!this.pending) {
+      this.pending = { lines: [...this.lines()], start: this.el.selectionStart, end: this.el.selectionEnd };
+      changedMemos.add(this);
+    }
+    const state = this.pending;
+    const lines = state.lines;
+    text = text.replace(/\r\n?/g, '\n');  // as the box itself keeps line breaks
+    // Places past the end are the end, as for the box's own setRangeText.
+    const length = this.offset(lines.length - 1, lines[lines.length - 1].length);
+    const from = Math.min(this.offset(fromLine, fromColumn), length);
+    const to = Math.min(this.offset(toLine, toColumn), length);
+    if (from > to) throw new RangeError('a change that ends before it begins');
+    const [firstLine, firstColumn] = this.place(from);
+    const [lastLine, lastColumn] = this.place(to);
+    const joined = lines[firstLine].slice(0, firstColumn) + text + lines[lastLine].slice(lastColumn);
+    lines.splice(firstLine, lastLine - firstLine + 1, ...joined.split('\n'));
     const moved = (p) => (p < from ? p : p >= to ? p + text.length - (to - from) : from + text.length);
-    el.setSelectionRange(moved(start), moved(end));
-    this.last = el.value;
+    [state.start, state.end] = [moved(state.start), moved(state.end)];
     if (program) this.forget();
   }
-  clear() { this.el.value = ''; this.last = ''; this.forget(); }
+  // The form's changes in the box: one change where the texts differ, so that the browser copies
+  // and lays out no more (setRangeText also leaves the scroll where it was).
+  show() {
+    const state = this.pending;
+    if (!state) return;
+    this.pending = null;
+    const el = this.el;
+    const before = el.value;
+    const after = state.lines.join('\n');
+    const shorter = Math.min(before.length, after.length);
+    let head = 0;
+    while (head < shorter && before.charCodeAt(head) === after.charCodeAt(head)) ++head;
+    let tail = 0;
+    while (tail < shorter - head && before.charCodeAt(before.length - 1 - tail) === after.charCodeAt(after.length - 1 - tail)) ++tail;
+    el.setRangeText(after.slice(head, after.length - tail), head, before.length - tail);
+    el.setSelectionRange(state.start, state.end);
+    this.last = after;
+  }
+  clear() { this.pending = null; this.el.value = ''; this.last = ''; this.forget(); }
 
-  state() { return { value: this.el.value, start: this.el.selectionStart, end: this.el.selectionEnd }; }
+  state() { this.show(); return { value: this.el.value, start: this.el.selectionStart, end: this.el.selectionEnd }; }
   forget() { this.undoSteps = []; this.redoSteps = []; }
   // Before each edit of the user's: the state to go back to.
   remember() {
@@ -77,6 +128,7 @@ class Memo {
   }
   // Undo (or redo) one step; the form sees it as the user's edit, as the desktop's form does.
   step(undo) {
+    this.show();
     const [from, to] = undo ? [this.undoSteps, this.redoSteps] : [this.redoSteps, this.undoSteps];
     // A key that changed nothing (Backspace at the start) left a step that would do nothing.
     while (from.length && from[from.length - 1].value === this.el.value) from.pop();
@@ -90,6 +142,7 @@ class Memo {
   // A paste goes to the form's rule before the box takes it, so that a long one is cut to what
   // can stay before the browser lays it out.
   paste(e) {
+    this.show();
     const el = this.el;
     if (el.readOnly || !e.clipboardData) return;
     e.preventDefault();
@@ -247,7 +300,10 @@ export function addControl(id, name, kind, parent, left, top, width, height, cap
   }
   if (kindName === 'Memo') {
     const memo = memos.get(id);
+    // The user acts on what the box shows: the form's changes are shown first.
+    el.addEventListener('mousedown', () => memo.show());
     el.addEventListener('keydown', (e) => {
+      memo.show();
       const step = historyKey(e);
       if (step) { e.preventDefault(); memo.step(step === 'undo'); }
     });
@@ -331,7 +387,7 @@ export function readLimits() {
 }
 
 export const setEnabled = (id, enabled) => { elements.get(id).disabled = !enabled; };
-export const text = (id) => elements.get(id).value;
+export const text = (id) => (memos.has(id) ? memos.get(id).value() : elements.get(id).value);
 export function setText(id, text) {
   const box = boxes.get(id);
   if (box) { box.el.value = text; box.accepted = text; } else elements.get(id).textContent = text;

@@ -17,7 +17,7 @@ import { boxLog, messageBox } from './boxes.js';
 import { $ } from './captions.js';
 import {
   addControl, addStatusPanel, arrangeInTabOrder, memo, nameBox, placeControl, placeStatusPanel, placeWindow, readLimits,
-  selectAll, setEnabled, setText, text,
+  selectAll, setEnabled, setText, showMemoChanges, text,
 } from './controls.js';
 import { chooseFile, dropFile, dropHandle, files, mayDropCopy, startFiles } from './files.js';
 import { startFit } from './fit.js';
@@ -65,9 +65,11 @@ async function closeWindow() {
 
 const Talvo = {
   fromHeap, toHeap, addControl, addStatusPanel, addMenu, setMenuEnabled, ready, whenReady, idle, settled, closeWindow,
-  chooseFile, files, boxLog, downloadMode, dropHandle, dropFile, unsaved, undrawnSigns, showSignsNote,
+  chooseFile: (...args) => { showMemoChanges(); return chooseFile(...args); },
+  files, boxLog, downloadMode, dropHandle, dropFile, unsaved, undrawnSigns, showSignsNote,
   // While a box waits for the user, the file may change: what was read is read again after it.
-  messageBox: (kind, text) => { files.readCache.clear(); return messageBox(kind, text); },
+  // The user sees the window as the form left it behind a box or a picker.
+  messageBox: (kind, text) => { showMemoChanges(); files.readCache.clear(); return messageBox(kind, text); },
   setEnabled, text, setText, selectAll, memo, nameBox, placeControl, placeWindow, placeStatusPanel,
 };
 window.Talvo = Talvo;
