@@ -26,10 +26,10 @@ function lineAt(text, position) {
 // clearing, the line limit) clear the history, as in the desktop window.
 const historyDepth = 500;
 
-// While the form works, its changes to a memo go to a copy of the memo's lines, and the box
-// shows them in one change when the action ends, a box comes up or the user acts on the box: a
-// paste of long lines is wrapped in thousands of changes, each of which the browser would copy
-// and lay out whole.
+// While the form works, its changes to a memo go to a copy of the memo's lines, and the memo
+// shows them in one change when the action ends, a message box or a picker comes up, or the user
+// acts on the memo: a paste of long lines is wrapped in thousands of changes, each of which the
+// browser would copy and lay out whole.
 const changedMemos = new Set();
 export function showMemoChanges() {
   for (const memo of changedMemos) memo.show();
@@ -98,8 +98,8 @@ class Memo {
     [state.start, state.end] = [moved(state.start), moved(state.end)];
     if (program) this.forget();
   }
-  // The form's changes in the box: one change where the texts differ, so that the browser copies
-  // and lays out no more (setRangeText also leaves the scroll where it was).
+  // The form's changes put into the memo: one change where the texts differ, so that the browser
+  // copies and lays out no more (setRangeText also leaves the scroll where it was).
   show() {
     const state = this.pending;
     if (!state) return;
