@@ -69,6 +69,17 @@ const pageHelpers = () => {
     memoLines(element) {
       return element.value.replace(/\n$/, '').split('\n').length;
     },
+    // A bare modal box of the floors, made once under `id` with `html` in it.
+    bareBox(id, html) {
+      let box = document.getElementById(id);
+      if (!box) {
+        box = document.createElement('dialog');
+        box.id = id;
+        box.innerHTML = html;
+        document.body.append(box);
+      }
+      return box;
+    },
   };
 };
 
@@ -170,13 +181,7 @@ async function main() {
       await writable.write({ type: 'write', position: slot, data: new Uint8Array([99]) });
       for (const [position, bytes] of pages) await writable.write({ type: 'write', position, data: new Uint8Array(bytes) });
       await writable.close();
-      let box = document.getElementById('floorBox');
-      if (!box) {
-        box = document.createElement('dialog');
-        box.id = 'floorBox';
-        box.textContent = '写入此项目数据完成！';
-        document.body.append(box);
-      }
+      const box = window.talvoBench.bareBox('floorBox', '写入此项目数据完成！');
       box.showModal();
       await window.talvoBench.until(() => box.open);
       const elapsed = performance.now() - start;
@@ -224,13 +229,7 @@ async function main() {
       const text = Array.from({ length: 100000 }, (_, i) => `paste line ${i + 1}`).join('\n');
       const start = performance.now();
       if (withBox) {
-        let box = document.getElementById('floorPasteBox');
-        if (!box) {
-          box = document.createElement('dialog');
-          box.id = 'floorPasteBox';
-          box.innerHTML = '<p>一个项目最多 396 行。</p><button type="button">确定</button>';
-          document.body.append(box);
-        }
+        const box = window.talvoBench.bareBox('floorPasteBox', '<p>总行数不能超过396行！</p><button type="button">确定</button>');
         box.showModal();
         box.querySelector('button').focus();
         box.close();

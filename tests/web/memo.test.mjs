@@ -188,23 +188,20 @@ describe('looks', () => {
 
   test('the signs for control and stray bytes are drawn by a system font; where none draws one, the page says so', async () => {
     const page = await chosen();
-    // This machine has fonts for them (Unifont, DejaVu): every sign drawn, no note.
-    const memoFont = () => page.evaluate(() => {
-      const style = getComputedStyle(document.getElementById('NRtxt'));
-      return Talvo.undrawnSigns(`${style.fontSize} ${style.fontFamily}`);
-    });
-    assert.deepEqual(await memoFont(), []);
-    await page.waitForTimeout(100);  // the page's own check runs just after the start
-    assert.equal(await page.locator('#signs').isHidden(), true);
     // A character no font here has (the last of the private-use planes) is found undrawn among
     // drawn ones, and the note names it and fonts that draw the signs.
     const undrawn = await page.evaluate(() => Talvo.undrawnSigns('13px monospace', ['\u2409', '\u{10FFFD}', '\u28FF']));
     assert.deepEqual(undrawn, ['\u{10FFFD}']);
     await page.evaluate((signs) => Talvo.showSignsNote(signs), undrawn);
-    const note = page.getByRole('status').filter({ hasText: '方框' });
+    const note = page.locator('#signs');
+    assert.equal(await note.getAttribute('role'), 'status');
     assert.equal(await note.isVisible(), true);
     const said = await note.textContent();
     assert.ok(said.includes('\u{10FFFD}') && said.includes('原样保留') && said.includes('Noto Sans Symbols 2'), said);
+    // The page's own check, in the memo's font: this machine has fonts for every sign (Unifont,
+    // DejaVu), so the note goes.
+    await page.evaluate(() => Talvo.checkSigns());
+    assert.equal(await note.isHidden(), true);
     await page.context().close();
   });
 

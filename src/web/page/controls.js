@@ -14,6 +14,16 @@ const memos = new Map();     // control id -> Memo
 // The access letters of the buttons, for Alt and a letter.
 export const buttonLetters = new Set();
 
+// How many characters two texts share at their start, and then at their end.
+function sharedEnds(a, b) {
+  const shorter = Math.min(a.length, b.length);
+  let head = 0;
+  while (head < shorter && a.charCodeAt(head) === b.charCodeAt(head)) ++head;
+  let tail = 0;
+  while (tail < shorter - head && a.charCodeAt(a.length - 1 - tail) === b.charCodeAt(b.length - 1 - tail)) ++tail;
+  return [head, tail];
+}
+
 function lineAt(text, position) {
   let line = 0;
   for (let i = text.indexOf('\n'); i >= 0 && i < position; i = text.indexOf('\n', i + 1)) ++line;
@@ -58,7 +68,7 @@ class Memo {
   value() { return this.pending ? this.pending.lines.join('\n') : this.el.value; }
   heldLines() { return this.lines().length; }
   heldLine(index) { return this.lines()[index] ?? ''; }
-  caretLine() { return this.pending ? lineAt(this.value(), this.pending.end) : lineAt(this.el.value, this.el.selectionEnd); }
+  caretLine() { return this.place(this.pending ? this.pending.end : this.el.selectionEnd)[0]; }
   offset(line, column) {
     const lines = this.lines();
     let offset = 0;
@@ -107,11 +117,7 @@ class Memo {
     const el = this.el;
     const before = el.value;
     const after = state.lines.join('\n');
-    const shorter = Math.min(before.length, after.length);
-    let head = 0;
-    while (head < shorter && before.charCodeAt(head) === after.charCodeAt(head)) ++head;
-    let tail = 0;
-    while (tail < shorter - head && before.charCodeAt(before.length - 1 - tail) === after.charCodeAt(after.length - 1 - tail)) ++tail;
+    const [head, tail] = sharedEnds(before, after);
     el.setRangeText(after.slice(head, after.length - tail), head, before.length - tail);
     el.setSelectionRange(state.start, state.end);
     this.last = after;
@@ -170,11 +176,7 @@ class Memo {
     const now = this.el.value;
     const before = this.last;
     if (now === before) return;
-    const shorter = Math.min(now.length, before.length);
-    let head = 0;
-    while (head < shorter && now.charCodeAt(head) === before.charCodeAt(head)) ++head;
-    let tail = 0;
-    while (tail < shorter - head && now.charCodeAt(now.length - 1 - tail) === before.charCodeAt(before.length - 1 - tail)) ++tail;
+    const [head, tail] = sharedEnds(now, before);
     this.last = now;
     call('talvo_userEditedMemo', this.id, lineAt(now, head), lineAt(now, now.length - tail));
   }

@@ -27,18 +27,21 @@ export function undrawnSigns(font, samples = signSamples) {
 
 export function showSignsNote(undrawn) {
   const note = $('signs');
-  note.hidden = undrawn.length === 0;
-  note.textContent = undrawn.length === 0 ? '' :
+  const said = undrawn.length === 0 ? '' :
     `此系统没有能显示特殊标记（${undrawn.join(' ')} 等，代表控制字节和无效字节）的字体，它们会显示为方框，` +
     '但所代表的字节不变，写入时原样保留。要看到这些标记，请安装 Noto Sans Symbols 2、DejaVu Sans 或 Unifont 字体' +
     '（Windows 自带 Segoe UI Symbol，macOS 自带 Apple Symbols）。';
+  if (said === note.textContent) return;  // the window stays fitted as it is
+  note.textContent = said;
+  note.hidden = said === '';
   fit();
 }
 
-// When the page is idle after its start, which the check must not hold up: the memo's own font.
-export function startSigns() {
-  (window.requestIdleCallback || setTimeout)(() => {
-    const style = getComputedStyle($('NRtxt'));
-    showSignsNote(undrawnSigns(`${style.fontSize} ${style.fontFamily}`));
-  });
+// The check of the memo's own font, and its note.
+export function checkSigns() {
+  const style = getComputedStyle($('NRtxt'));
+  showSignsNote(undrawnSigns(`${style.fontSize} ${style.fontFamily}`));
 }
+
+// When the page is idle after its start, which the check must not hold up.
+export const startSigns = () => (window.requestIdleCallback || setTimeout)(checkSigns);
