@@ -51,6 +51,23 @@ async function chosenCopy() {
   return { page, image };
 }
 
+// From now on every writable takes the writes and fails to close, as on a card without room for
+// the browser's copy of the file; window.talvoAborts counts the writables aborted.
+function fillCard(page) {
+  return page.evaluate(() => {
+    window.talvoAborts = 0;
+    const original = FileSystemFileHandle.prototype.createWritable;
+    FileSystemFileHandle.prototype.createWritable = async function failing(...args) {
+      const real = await original.apply(this, args);
+      return {
+        write: (data) => real.write(data),
+        close: async () => { throw new DOMException('Disk full', 'QuotaExceededError'); },
+        abort: async () => { ++window.talvoAborts; return real.abort(); },
+      };
+    };
+  });
+}
+
 // Whether closing the page now asks first (the browser's beforeunload question, turned down).
 async function asksBeforeLeaving(page) {
   await page.evaluate(() => window.Talvo.unsaved());
@@ -78,19 +95,7 @@ describe('where a write lands', () => {
 
   test('a full card: the writable is aborted, the box says how much room the browser needs, the file is as it was', async () => {
     const { page, image } = await chosenPlugin();
-    // A writable that takes the writes and fails to close, as on a card without room for the copy.
-    await page.evaluate(() => {
-      window.talvoAborts = 0;
-      const original = FileSystemFileHandle.prototype.createWritable;
-      FileSystemFileHandle.prototype.createWritable = async function failing(...args) {
-        const real = await original.apply(this, args);
-        return {
-          write: (data) => real.write(data),
-          close: async () => { throw new DOMException('Disk full', 'QuotaExceededError'); },
-          abort: async () => { ++window.talvoAborts; return real.abort(); },
-        };
-      };
-    });
+    await fillCard(page);
     await typeSuffix(page, 'NEW');
     await box(page, 'usrbut').click();
     const shown = await answerBox(page);
@@ -98,6 +103,22 @@ describe('where a write lands', () => {
     assert.equal(shown.text, '存储卡空间不足。浏览器写入时先在插件旁边存放整个插件的一份副本，需要约1.2 MB的空闲空间。此次写入未改动插件文件。');
     assert.equal(await page.evaluate(() => window.talvoAborts), 1);
     assert.ok((await getPrivateFile(page, 'Talvo.plg')).equals(image));
+    await page.context().close();
+  });
+
+  test('a full card during an export: its writable is aborted too, and the box says the disk is full', async () => {
+    const { page } = await chosenPlugin();
+    await fillCard(page);
+    await page.evaluate(() => {
+      window.showSaveFilePicker = async () =>
+        (await navigator.storage.getDirectory()).getFileHandle('Talvo-settings.toml', { create: true });
+    });
+    await page.locator('#fileMenu').click();
+    await page.locator('#exportItem').click();
+    const shown = await answerBox(page);
+    assert.deepEqual([shown.kind, shown.text], ['error', '导出设置失败：\nTalvo-settings.toml\n\nDisk full.']);
+    assert.equal(await page.evaluate(() => window.talvoAborts), 1);
+    assert.equal((await getPrivateFile(page, 'Talvo-settings.toml')).length, 0);
     await page.context().close();
   });
 

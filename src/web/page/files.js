@@ -39,6 +39,23 @@ async function mayWrite(handle) {
   if (state !== 'granted') throw new DOMException('writing was not allowed', 'NotAllowedError');
 }
 
+// All of `bytes` into the file, through one new, empty writable: kept data would be copied (into
+// Talvo.plg.crswap) before the writable exists to be aborted. The writable's close() puts the bytes
+// on the file, all together or none; on any failure, its close() included, it is aborted, which
+// takes the browser's copy away with it (a card without room for the copy would keep the part
+// copied).
+async function writeWhole(handle, bytes) {
+  await mayWrite(handle);
+  const stream = await handle.createWritable();
+  try {
+    await stream.write(bytes);
+    await stream.close();
+  } catch (e) {
+    await stream.abort().catch(() => {});
+    throw e;
+  }
+}
+
 export const files = {
   entries: new Map(),  // path -> { name, handle } | { name, bytes } | { name, download } | { temp }
   opened: new Map(),   // handle number -> { entry, path, data, writes }
@@ -126,17 +143,10 @@ export const files = {
     if (o.writes.length === 0) return 0;
     const entry = o.entry;
     this.readCache.delete(o.path);
-    let stream = null;
     try {
       if (entry.handle) {
-        await mayWrite(entry.handle);
-        // The whole file from the copy read at the open, with the writes in it, into an empty
-        // writable: kept data would be copied (into Talvo.plg.crswap) before the writable exists
-        // to be aborted, and a card without room for the copy would keep the part copied.
-        stream = await entry.handle.createWritable();
-        await stream.write(o.data);
-        await stream.close();
-        stream = null;
+        // The whole file: the copy read at the open, with the writes in it.
+        await writeWhole(entry.handle, o.data);
       } else {
         entry.bytes = o.data.slice();
         entry.changed = true;
@@ -144,9 +154,6 @@ export const files = {
       o.writes = [];
       return 0;
     } catch (e) {
-      // Aborted, the writable takes the browser's copy of the file (Talvo.plg.crswap) away with
-      // it, whichever step failed, its close() included.
-      if (stream) await stream.abort().catch(() => {});
       // Turned down in the browser's question, which comes again at the next write.
       if (e && e.name === 'NotAllowedError') return errno('EPERM');
       return errnoOf(e);
@@ -177,10 +184,7 @@ export const files = {
     if (!source || !target) return errno('ENOENT');
     try {
       if (target.handle) {
-        await mayWrite(target.handle);
-        const stream = await target.handle.createWritable();
-        await stream.write(source.bytes);
-        await stream.close();
+        await writeWhole(target.handle, source.bytes);
       } else if (target.download) {
         download(source.bytes, target.name);
       } else {
