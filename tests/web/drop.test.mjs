@@ -94,6 +94,23 @@ async function clickAndAnswer(page, name, keys) {
 }
 let promptsAnswered = 0;
 
+// A fresh page with `file` dropped on its memo and chosen without a box; its errors are gathered
+// in page.pageErrors.
+async function pageWithDropped(file) {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
+  await context.addInitScript(watchPermissionCalls);
+  const page = await context.newPage();
+  page.pageErrors = [];
+  page.on('pageerror', (error) => page.pageErrors.push(error));
+  await page.goto(`${server.origin}/index.html`);
+  await waitInteractive(page);
+  const where = await box(page, 'NRtxt').boundingBox();
+  await dropFile(page, file, where.x + where.width / 2, where.y + where.height / 2);
+  await page.waitForFunction(() => document.getElementById('filetxt').value.includes('Talvo.plg'));
+  assert.deepEqual(await drainBoxes(page), []);
+  return page;
+}
+
 test('a dropped file on disk is written in place with the desktop window\'s bytes', async (t) => {
   const binary = generatorBinary();
   const original = binary ? demoImageFromGenerator(binary) : makeImage(demoContent);
@@ -101,18 +118,7 @@ test('a dropped file on disk is written in place with the desktop window\'s byte
   const file = join(folder, 'Talvo.plg');
   writeFileSync(file, original);
 
-  const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
-  await context.addInitScript(watchPermissionCalls);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error));
-  await page.goto(`${server.origin}/index.html`);
-  await waitInteractive(page);
-
-  const where = await box(page, 'NRtxt').boundingBox();
-  await dropFile(page, file, where.x + where.width / 2, where.y + where.height / 2);
-  await page.waitForFunction(() => document.getElementById('filetxt').value.includes('Talvo.plg'));
-  assert.deepEqual(await drainBoxes(page), []);
+  const page = await pageWithDropped(file);
   assert.equal(await text(page, 'gameNumTxt'), '3');
   assert.equal(await text(page, 'djhtxt'), '1');
   assert.deepEqual((await lines(page, 'xiangmuTxt')).map((l) => l.trimEnd()), [1, 2, 3].map((p) => demoContent.projects[p].name));
@@ -154,10 +160,10 @@ test('a dropped file on disk is written in place with the desktop window\'s byte
   await box(page, 'memoBut').click();
   assert.equal((await answerBox(page)).text, done);
   assert.deepEqual(await drainBoxes(page), []);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(page.pageErrors, []);
   // Chromium asks until it is allowed once; the later writes need no answer.
   assert.equal(promptsAnswered, 2);
-  await context.close();
+  await page.context().close();
 
   const expected = Buffer.from(original);
   encodeField('ABC 热键', layout.suffixWidth).copy(expected, layout.suffixOffset);
@@ -188,15 +194,7 @@ test('on a nearly full card a write fails, leaving the plug-in as it was and no 
     const original = makeImage(demoContent);
     const file = join(card, 'Talvo.plg');
     writeFileSync(file, original);
-    const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
-    await context.addInitScript(watchPermissionCalls);
-    const page = await context.newPage();
-    await page.goto(`${server.origin}/index.html`);
-    await waitInteractive(page);
-    const where = await box(page, 'NRtxt').boundingBox();
-    await dropFile(page, file, where.x + where.width / 2, where.y + where.height / 2);
-    await page.waitForFunction(() => document.getElementById('filetxt').value.includes('Talvo.plg'));
-    assert.deepEqual(await drainBoxes(page), []);
+    const page = await pageWithDropped(file);
     await box(page, 'usrclear').click();
     await box(page, 'ntrusrtxt').click();
     await page.keyboard.type('FULL');
@@ -204,7 +202,7 @@ test('on a nearly full card a write fails, leaving the plug-in as it was and no 
     const shown = await answerBox(page);
     assert.deepEqual([shown.kind, shown.text],
       ['error', '存储卡空间不足。浏览器写入时先在插件旁边存放整个插件的一份副本，需要约1.2 MB的空闲空间。此次写入未改动插件文件。']);
-    await context.close();
+    await page.context().close();
     assert.ok(readFileSync(file).equals(original));
     assert.deepEqual(readdirSync(card), ['Talvo.plg']);
   } finally {
