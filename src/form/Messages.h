@@ -31,6 +31,11 @@ inline constexpr TextView kBrowserDiskFull = u"存储卡空间不足。浏览器
 inline constexpr TextView kBrowserDiskFullEnd = u"的空闲空间。此次写入未改动插件文件。";
 inline constexpr TextView kBrowserNotAllowed =
     u"浏览器没有得到保存修改的许可，此次写入未改动插件文件。下次写入时浏览器会再次询问。";
+// A file bigger than the browser's page reads (a plug-in is far smaller): "文件太大（3 GB）：…64 MB…约1.2 MB。"
+inline constexpr TextView kBrowserFileTooBig = u"文件太大（";  // then its size
+inline constexpr TextView kBrowserFileTooBigLimit = u"）：浏览器中只能打开不超过";  // then the limit
+inline constexpr TextView kBrowserFileTooBigPlugin = u"的文件。Talvo插件约";  // then a plug-in's size
+inline constexpr TextView kBrowserFileTooBigEnd = u"，请确认选择的文件。";
 // Refusals of writes that would land outside the plug-in's project table or count.
 inline constexpr TextView kIndexOutsideSlots = u"当前项目序号只能是1到47！";
 inline constexpr TextView kNegativeCount = u"主项目列表共显示条数不能为负数！";

@@ -1,5 +1,7 @@
 #include "PluginError.h"
 
+#include "FileApi.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -76,5 +78,11 @@ std::string describeSystemError(int error) {
 }
 
 #endif
+
+void throwFileError(FileApi& api, int error) {
+    const std::string described = api.describe(error);
+    if (!described.empty()) throw ExplainedError(described);
+    throw PluginError(describeSystemError(error));
+}
 
 }  // namespace talvo

@@ -21,6 +21,11 @@ public:
 // GetLastError() value): the common causes by name, any other as "I/O error N".
 std::string describeSystemError(int error);
 
+class FileApi;
+// Throws the failure of a call of `api` that answered `error`: the file access's own sentence
+// (FileApi::describe) where it has one, else the system's text.
+[[noreturn]] void throwFileError(FileApi& api, int error);
+
 // The texts of the common system errors, on every system.
 inline constexpr const char* kFileNotFoundText = "File not found";
 inline constexpr const char* kInvalidFilenameText = "Invalid filename";

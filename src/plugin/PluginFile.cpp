@@ -77,10 +77,7 @@ public:
 
 private:
     void check(int error) {
-        if (error == 0) return;
-        const std::string described = api_.describe(error);
-        if (!described.empty()) throw ExplainedError(described);
-        throw PluginError(describeSystemError(error));
+        if (error != 0) throwFileError(api_, error);
     }
 
     FileApi& api_;

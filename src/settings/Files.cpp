@@ -8,8 +8,8 @@ namespace talvo::settings {
 
 namespace {
 
-void check(int error) {
-    if (error != 0) throw PluginError(describeSystemError(error));
+void check(FileApi& api, int error) {
+    if (error != 0) throwFileError(api, error);
 }
 
 // A file opened here, closed however the reading or writing ends.
@@ -24,7 +24,7 @@ public:
     FileApi::Handle handle() const { return handle_; }
     void close() {
         open_ = false;
-        check(api_.close(handle_));
+        check(api_, api_.close(handle_));
     }
 
 private:
@@ -62,16 +62,16 @@ std::string temporaryFor(const std::string& path, int n) {
 std::string readTextFile(const std::string& path, FileApi& api) {
     if (path.empty()) throw PluginError(kInvalidFilenameText);
     FileApi::Handle handle = -1;
-    check(api.openForReading(path, handle));
+    check(api, api.openForReading(path, handle));
     OpenFile file(api, handle);
     std::int64_t length = 0;
-    check(api.size(handle, length));
+    check(api, api.size(handle, length));
     if (length < 0 || static_cast<std::uint64_t>(length) > kMaxSettingsFileBytes)
         detail::fail(Problem{Problem::Kind::TooBig, 0, 0, 0, {}, static_cast<long long>(kMaxSettingsFileBytes), {}});
     std::string text(static_cast<std::size_t>(length), '\0');
     std::size_t got = 0;
-    check(api.seek(handle, 0));
-    check(api.read(handle, text.data(), text.size(), got));
+    check(api, api.seek(handle, 0));
+    check(api, api.read(handle, text.data(), text.size(), got));
     if (got != text.size()) throw PluginError(kReadBeyondEndText);
     file.close();
     return text;
@@ -90,16 +90,16 @@ void writeTextFile(const std::string& path, std::string_view text, FileApi& api)
         temporary = temporaryFor(target, n);
         const int error = api.create(temporary, handle);
         if (error == 0) break;
-        if (!FileApi::alreadyExists(error) || n == 99) check(error);
+        if (!FileApi::alreadyExists(error) || n == 99) check(api, error);
     }
     try {
         OpenFile file(api, handle);
         std::size_t put = 0;
-        check(api.write(handle, text.data(), text.size(), put));
+        check(api, api.write(handle, text.data(), text.size(), put));
         if (put != text.size()) throw PluginError(kDiskFullText);
-        check(api.flush(handle));
+        check(api, api.flush(handle));
         file.close();
-        check(api.replace(temporary, target));
+        check(api, api.replace(temporary, target));
     } catch (...) {
         api.remove(temporary);
         throw;

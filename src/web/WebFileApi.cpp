@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "Messages.h"
+#include "PluginLayout.h"
 
 namespace talvo::web {
 namespace {
@@ -31,15 +32,21 @@ EM_ASYNC_JS(int, jsFileReplace, (const char* from, const char* to), {
     return Talvo.files.replace(UTF8ToString(from), UTF8ToString(to));
 });
 EM_JS(int, jsFileRemove, (const char* path), { return Talvo.files.remove(UTF8ToString(path)); });
+// The length of the file last refused as too big to read, and the most the page reads.
+EM_JS(double, jsFileRefusedBytes, (), { return Talvo.files.refusedBytes; });
+EM_JS(double, jsFileMaxBytes, (), { return Talvo.files.maxBytes; });
 // 0: the file itself, through the browser; 1: a copy in the page.
 EM_JS(int, jsFileIsCopy, (const char* path), { return Talvo.files.isCopy(UTF8ToString(path)) ? 1 : 0; });
 
-// "1.2 MB" (one decimal), or "640 kB" below a megabyte.
+// "1.2 MB", "3 GB" (one decimal, none when it is 0), or "640 kB" below a megabyte.
 Text sizeText(double bytes) {
     char text[32];
-    if (bytes >= 1000 * 1000) std::snprintf(text, sizeof text, "%.1f MB", bytes / (1000 * 1000));
-    else std::snprintf(text, sizeof text, "%.0f kB", bytes / 1000);
-    return form::fromUtf8(text);
+    if (bytes >= 1e9) std::snprintf(text, sizeof text, "%.1f GB", bytes / 1e9);
+    else if (bytes >= 1e6) std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
+    else std::snprintf(text, sizeof text, "%.0f kB", bytes / 1e3);
+    std::string shown = text;
+    if (const std::size_t point = shown.find(".0 "); point != std::string::npos) shown.erase(point, 2);
+    return form::fromUtf8(shown);
 }
 
 class BrowserFileApi final : public FileApi {
@@ -91,7 +98,11 @@ public:
         return jsFileClose(static_cast<int>(handle));
     }
 
-    int replace(const std::string& from, const std::string& to) override { return jsFileReplace(from.c_str(), to.c_str()); }
+    // A settings file's: its failures are not the plug-in's own write (describe).
+    int replace(const std::string& from, const std::string& to) override {
+        flushedBytes_ = 0;
+        return jsFileReplace(from.c_str(), to.c_str());
+    }
     int remove(const std::string& path) override { return jsFileRemove(path.c_str()); }
 
     // The browser writes the file through a copy it makes of it and then moves into its place,
@@ -99,9 +110,15 @@ public:
     WriteLanding landing(const std::string& path) override {
         return jsFileIsCopy(path.c_str()) ? WriteLanding::Copy : WriteLanding::NotFlushed;
     }
-    // A full card fails the browser's copy of the whole file; a refused permission is the user's
-    // answer to the browser's question, which comes again at the next write.
+    // A full card fails the browser's copy of the whole plug-in; a refused permission is the
+    // user's answer to the browser's question, which comes again at the next write; the page
+    // reads no file bigger than its limit.
     std::string describe(int error) override {
+        if (error == EFBIG)
+            return form::toUtf8(Text(form::kBrowserFileTooBig) + sizeText(jsFileRefusedBytes()) +
+                                Text(form::kBrowserFileTooBigLimit) + sizeText(jsFileMaxBytes()) +
+                                Text(form::kBrowserFileTooBigPlugin) + sizeText(kImageMinimumSize) +
+                                Text(form::kBrowserFileTooBigEnd));
         if (error == ENOSPC && flushedBytes_ > 0)
             return form::toUtf8(Text(form::kBrowserDiskFull) + sizeText(flushedBytes_) + Text(form::kBrowserDiskFullEnd));
         if (error == EPERM) return form::toUtf8(form::kBrowserNotAllowed);
@@ -129,7 +146,7 @@ FileApi& browserFileApi() {
 
 // The errno values the page answers with, as this build numbers them.
 extern "C" EMSCRIPTEN_KEEPALIVE int talvo_errno(int which) {
-    static constexpr int kCodes[] = {ENOENT, EACCES, ENOSPC, EIO, EEXIST, EINVAL, EBADF, EMFILE, EPERM};
+    static constexpr int kCodes[] = {ENOENT, EACCES, ENOSPC, EIO, EEXIST, EINVAL, EBADF, EMFILE, EPERM, EFBIG};
     return which >= 0 && which < int(std::size(kCodes)) ? kCodes[which] : EIO;
 }
 

@@ -267,6 +267,47 @@ describe('reading and pickers', () => {
   });
 });
 
+// The page holds a file whole, up to its limit (here lowered below a plug-in's size): a bigger
+// one is refused before it is read, in words, in each way of choosing it.
+describe('a file bigger than the page reads', () => {
+  const tooBig = '文件太大（1.2 MB）：浏览器中只能打开不超过1 MB的文件。Talvo插件约1.2 MB，请确认选择的文件。';
+  const lowerLimit = (page) => page.evaluate(() => { window.Talvo.files.maxBytes = 1000 * 1000; });
+
+  test('chosen in place or in the download mode, a plug-in is refused in words', async () => {
+    for (const download of [false, true]) {
+      const page = await openPage(shared.browser, shared.server.origin, download ? { query: '?mode=download', overridePicker: false } : {});
+      await lowerLimit(page);
+      if (download) {
+        const chooser = page.waitForEvent('filechooser');
+        await box(page, 'filebut').click();
+        await (await chooser).setFiles({ name: 'Talvo.plg', mimeType: 'application/octet-stream', buffer: makeImage(content) });
+      } else {
+        await putPrivateFile(page, 'Talvo.plg', makeImage(content));
+        await page.evaluate(() => { window.talvoTestPick = 'Talvo.plg'; });
+        await box(page, 'filebut').click();
+      }
+      const shown = await answerBox(page);
+      assert.deepEqual([shown.kind, shown.text], ['error', tooBig], download ? 'download mode' : 'in place');
+      assert.deepEqual(await drainBoxes(page), []);
+      await page.context().close();
+    }
+  });
+
+  test('a settings file to import is refused in words too', async () => {
+    const { page, image } = await chosenPlugin();
+    await putPrivateFile(page, 'Big.toml', Buffer.alloc(1000 * 1000 + 1, 0x20));
+    await lowerLimit(page);
+    await page.evaluate(() => { window.talvoTestPick = 'Big.toml'; });
+    await page.locator('#fileMenu').click();
+    await page.locator('#importItem').click();
+    const shown = await answerBox(page);
+    assert.equal(shown.kind, 'error');
+    assert.ok(shown.text.startsWith('文件太大（1 MB）：浏览器中只能打开不超过1 MB的文件。'), shown.text);
+    assert.ok((await getPrivateFile(page, 'Talvo.plg')).equals(image));
+    await page.context().close();
+  });
+});
+
 describe('how the page is opened', () => {
   test('on a plain http address other than this computer\'s, the banner names the address as the reason and the remedies', async () => {
     const browser = await launchBrowser({ args: [`--host-resolver-rules=MAP talvo.example 127.0.0.1`] });

@@ -6,7 +6,7 @@ import { $ } from './captions.js';
 import { toHeap } from './heap.js';
 import { downloadMode } from './mode.js';
 
-const errnoIndex = { ENOENT: 0, EACCES: 1, ENOSPC: 2, EIO: 3, EEXIST: 4, EINVAL: 5, EBADF: 6, EMFILE: 7, EPERM: 8 };
+const errnoIndex = { ENOENT: 0, EACCES: 1, ENOSPC: 2, EIO: 3, EEXIST: 4, EINVAL: 5, EBADF: 6, EMFILE: 7, EPERM: 8, EFBIG: 9 };
 // Read once at start: a file call ends while the module waits for it.
 const errnoCodes = {};
 const errno = (name) => errnoCodes[name];
@@ -57,11 +57,26 @@ async function writeWhole(handle, bytes) {
 }
 
 export const files = {
-  entries: new Map(),  // path -> { name, handle } | { name, bytes } | { name, download } | { temp }
+  // path -> { name, handle } | { name, file, bytes } | { name, download } | { temp, bytes }; a file
+  // chosen in the download mode (file) is read at its first open, into the copy (bytes).
+  entries: new Map(),
   opened: new Map(),   // handle number -> { entry, path, data, writes }
   // path -> the file's bytes as read in this action, until it waits for the user: a write sends
   // the whole file as read at its open, which must not be older than the handler's straight run.
   readCache: new Map(),
+  // The most of a file the page reads: it holds a file whole (a write puts the whole file back),
+  // and a plug-in is far smaller. A bigger file, chosen by mistake, is refused before it is read,
+  // instead of failing to read or filling the memory of an old computer.
+  maxBytes: 64 * 1000 * 1000,
+  refusedBytes: 0,  // the length of the file last refused
+  // A file's bytes, read whole; null when it is longer than maxBytes.
+  async readWhole(file) {
+    if (file.size > this.maxBytes) {
+      this.refusedBytes = file.size;
+      return null;
+    }
+    return new Uint8Array(await file.arrayBuffer());
+  },
   nextHandle: 3,
   nextPath: 1,
   // A chosen or dropped file under its path; the same file chosen again keeps its path, so
@@ -87,11 +102,16 @@ export const files = {
         // the next action reads afresh, as the file may have changed in between.
         let read = this.readCache.get(path);
         if (!read) {
-          read = new Uint8Array(await (await entry.handle.getFile()).arrayBuffer());
+          read = await this.readWhole(await entry.handle.getFile());
+          if (!read) return errno('EFBIG');
           this.readCache.set(path, read);
         }
         data = read;  // shared until the first write (see write)
-      } else data = entry.bytes;
+      } else {
+        if (!entry.bytes) entry.bytes = await this.readWhole(entry.file);
+        if (!entry.bytes) return errno('EFBIG');
+        data = entry.bytes;
+      }
       const h = this.nextHandle++;
       this.opened.set(h, { entry, path, data, shared: true, writes: [] });
       HEAP32[handleOut >> 2] = h;
@@ -221,7 +241,7 @@ export async function chooseFile(filterText, save, proposed, beside) {
     if (forPlugin && !(await mayDropCopy())) return '';
     const file = await pickWithInput(filters[0].extensions);
     if (!file) return '';
-    return files.register({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
+    return files.register({ name: file.name, file });
   }
   const types = filters.filter((f) => f.extensions.length)
     .map((f) => ({ description: f.caption, accept: { 'application/octet-stream': f.extensions } }));
@@ -263,7 +283,7 @@ function onDrop(e) {
     answer = item.getAsFileSystemHandle().then((h) => (h && h.kind === 'file' ? files.register({ name: h.name, handle: h }) : ''));
   } else {
     const file = item.getAsFile();
-    answer = file ? file.arrayBuffer().then((b) => files.register({ name: file.name, bytes: new Uint8Array(b) })) : Promise.resolve('');
+    answer = file ? files.register({ name: file.name, file }) : Promise.resolve('');
   }
   dropped(answer);
 }
@@ -277,7 +297,7 @@ function dropped(answer) {
 // For tests: a file handle (such as an origin-private file's) or, in the download mode, a File,
 // chosen as if dropped on the page.
 export const dropHandle = (handle) => dropped(files.register({ name: handle.name, handle }));
-export const dropFile = (file) => dropped(file.arrayBuffer().then((b) => files.register({ name: file.name, bytes: new Uint8Array(b) })));
+export const dropFile = (file) => dropped(files.register({ name: file.name, file }));
 
 // The edited copy, as a download under the plug-in's own name.
 function downloadPlugin() {
