@@ -33,7 +33,13 @@ std::optional<AcceptedInput> acceptInput(TextView before, TextView input, std::s
     Text inserted(input.substr(head, input.size() - head - tail));
     const int kept = cp936::byteLength(input) - cp936::byteLength(inserted);
     if (const std::size_t lineBreak = firstLineBreak(inserted); lineBreak != kNone) inserted.resize(lineBreak);
-    while (!inserted.empty() && kept + cp936::byteLength(inserted) > limit) inserted.pop_back();
+    // The longest beginning of it that fits, in one pass (a paste may be megabytes long).
+    std::size_t fits = 0;
+    for (int bytes = kept; fits < inserted.size(); ++fits) {
+        bytes += cp936::byteLength(TextView(inserted).substr(fits, 1));
+        if (bytes > limit) break;
+    }
+    inserted.resize(fits);
     if (inserted.empty()) return std::nullopt;
     Text text(input.substr(0, head));
     text += inserted;

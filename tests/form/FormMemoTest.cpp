@@ -44,7 +44,9 @@ TEST(FormMemoLimit, TypingAfter396LinesIsRefusedOnce) {
 
 // A paste cut to what can stay before it goes in leaves the memo and the boxes as the whole
 // paste does, wherever it lands: in an empty memo or among lines, with LF or CR LF breaks, with
-// lines that wrap, and with text after the caret that moves down with it.
+// lines that wrap, one line long enough to wrap into thousands (of letters; of words with
+// characters code page 936 cannot hold; of spaces), and with text after the caret that moves
+// down with it.
 TEST(FormMemoLimit, APasteCutBeforeItGoesInEndsAsTheWholePaste) {
     struct PasteCase {
         const char* name;
@@ -53,18 +55,29 @@ TEST(FormMemoLimit, APasteCutBeforeItGoesInEndsAsTheWholePaste) {
         int pastedLines;
         Text lineBreak;
         Text linePrefix;
+        bool cutShorter;
     };
     const Text wide(45, u'w');  // wraps into two memo lines
+    auto repeated = [](TextView part, int times) {
+        Text text;
+        for (int i = 0; i < times; ++i) text += part;
+        return text;
+    };
     const std::vector<PasteCase> rows = {
-        {"100,000 lines into an empty memo", 0, {0, 0}, 100000, u"\n", u"p "},
-        {"400 lines: four boxes, nothing left out", 0, {0, 0}, 400, u"\n", u"p "},
-        {"401 lines", 0, {0, 0}, 401, u"\n", u"p "},
-        {"405 lines", 0, {0, 0}, 405, u"\n", u"p "},
-        {"2000 lines after 300, CR LF", 300, {300, 0}, 2000, u"\r\n", u"p "},
-        {"1000 lines into the middle of a line", 10, {4, 3}, 1000, u"\n", u"p "},
-        {"1000 lines at the last line", 396, {395, 0}, 1000, u"\n", u"p "},
-        {"300 wrapping lines", 0, {0, 0}, 300, u"\n", wide},
-        {"3 lines: left whole", 5, {2, 0}, 3, u"\n", u"p "},
+        {"100,000 lines into an empty memo", 0, {0, 0}, 100000, u"\n", u"p ", true},
+        {"400 lines: four boxes, nothing left out", 0, {0, 0}, 400, u"\n", u"p ", false},
+        {"401 lines", 0, {0, 0}, 401, u"\n", u"p ", false},
+        {"405 lines", 0, {0, 0}, 405, u"\n", u"p ", true},
+        {"2000 lines after 300, CR LF", 300, {300, 0}, 2000, u"\r\n", u"p ", true},
+        {"1000 lines into the middle of a line", 10, {4, 3}, 1000, u"\n", u"p ", true},
+        {"1000 lines at the last line", 396, {395, 0}, 1000, u"\n", u"p ", true},
+        {"300 wrapping lines", 0, {0, 0}, 300, u"\n", wide, false},
+        {"3 lines: left whole", 5, {2, 0}, 3, u"\n", u"p ", false},
+        {"one line of 20,000 letters into the middle of a line", 10, {4, 3}, 1, u"\n", Text(20000, u'x'), true},
+        {"one line of words, with characters code page 936 cannot hold", 0, {0, 0}, 1, u"\n",
+         repeated(u"ab \U0001F600汉字  cd\u3000", 3000), true},
+        {"one line of spaces between two letters", 0, {0, 0}, 1, u"\n", u"a" + Text(20000, u' ') + u"b", false},
+        {"lines of 20,000 letters after 300", 300, {300, 0}, 3, u"\r\n", Text(20000, u'x'), true},
     };
     for (const PasteCase& row : rows) {
         SCOPED_TRACE(row.name);
@@ -78,9 +91,7 @@ TEST(FormMemoLimit, APasteCutBeforeItGoesInEndsAsTheWholePaste) {
         whole.typeInMemo(ControlId::NRtxt, row.at, pasted);
         const Text kept = cut.form.pasteToTake(ControlId::NRtxt, row.at.line, pasted);
         EXPECT_TRUE(pasted.starts_with(kept));
-        if (row.pastedLines > 500) {
-            EXPECT_LT(kept.size(), pasted.size());
-        }
+        EXPECT_EQ(kept.size() < pasted.size(), row.cutShorter);
         cut.typeInMemo(ControlId::NRtxt, row.at, kept);
         EXPECT_EQ(cut.NRtxt.counted(), whole.NRtxt.counted());
         EXPECT_EQ(cut.dialogs.boxes, whole.dialogs.boxes);

@@ -92,36 +92,59 @@ describe('undo', () => {
 
 describe('paste', () => {
   // Puts `value` on the clipboard and pastes it into the memo with Ctrl+V at the memo's end;
-  // returns the most lines the memo held at any input event, and how long it took.
+  // returns the most lines the memo held at any input event, and how many times the page changed
+  // the memo's text (each change the browser copies and lays out whole).
   async function paste(page, value) {
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.server.origin });
     await page.evaluate(async (value) => {
       await navigator.clipboard.writeText(value);
       window.talvoMostLines = 0;
-      document.getElementById('NRtxt').addEventListener('input', (e) => {
+      const memo = document.getElementById('NRtxt');
+      memo.addEventListener('input', (e) => {
         window.talvoMostLines = Math.max(window.talvoMostLines, e.target.value.split('\n').length);
       });
+      window.talvoMemoChanges = 0;
+      const valueSetter = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set;
+      Object.defineProperty(memo, 'value', {
+        get: Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').get,
+        set(text) { ++window.talvoMemoChanges; valueSetter.call(this, text); },
+        configurable: true,
+      });
+      memo.setRangeText = function counted(...args) {
+        ++window.talvoMemoChanges;
+        return HTMLTextAreaElement.prototype.setRangeText.apply(this, args);
+      };
     }, value);
     await box(page, 'NRtxt').click();
     await page.keyboard.press('Control+End');
-    const started = Date.now();
+    await page.evaluate(() => { window.talvoMemoChanges = 0; });
     await page.keyboard.press('Control+V');
     const boxes = await drainBoxes(page);
-    return { boxes: boxes.map((b) => b.text), seconds: (Date.now() - started) / 1000, most: await page.evaluate(() => window.talvoMostLines) };
+    const [most, changes] = await page.evaluate(() => [window.talvoMostLines, window.talvoMemoChanges]);
+    return { boxes: boxes.map((b) => b.text), most, changes };
   }
 
   test('a paste of 100,000 lines is cut to what can stay before the memo holds it: one box, the first 396 lines', async () => {
     const page = await chosen();
     const before = await lines(page, 'NRtxt');
     const pasted = numbered('pasted line ', 100000);
-    const { boxes, seconds, most } = await paste(page, pasted.join('\n'));
+    const { boxes, most, changes } = await paste(page, pasted.join('\n'));
     assert.deepEqual(boxes, [tooMany]);
     assert.deepEqual(await lines(page, 'NRtxt'), [...before, ...pasted].slice(0, 396));
     assert.ok(most <= 396 + 10, `the memo never held the whole paste (at most ${most} lines)`);
-    assert.ok(seconds < 5, `took ${seconds} s`);
+    assert.ok(changes <= boxes.length + 2, `the memo's text changed ${changes} times`);
     // The paste is one edit: one undo takes it back.
     await press(page, 'Control+Z');
     assert.deepEqual(await lines(page, 'NRtxt'), [...before, ...pasted].slice(0, 396));
+    await page.context().close();
+  });
+
+  test('a paste of one line of a million letters is cut before the memo holds it: one box, 396 lines of 40', async () => {
+    const page = await chosen();
+    await box(page, 'memoCleanBut').click();
+    const { boxes } = await paste(page, 'x'.repeat(1000000));
+    assert.deepEqual(boxes, [tooMany]);
+    assert.deepEqual(await lines(page, 'NRtxt'), Array(396).fill('x'.repeat(40)));
     await page.context().close();
   });
 
@@ -135,7 +158,7 @@ describe('paste', () => {
     await page.context().close();
   });
 
-  test('a paste of long lines, longer than the part first handed to the rule, ends as the whole paste does, quickly', async () => {
+  test('a paste of long lines, longer than the part first handed to the rule, ends as the whole paste does, in a few changes of the memo', async () => {
     const page = await chosen();
     await box(page, 'memoCleanBut').click();
     // Lines of 200 characters (five memo lines each) after CR LF; the first line is longer, so
@@ -143,10 +166,11 @@ describe('paste', () => {
     const pasted = Array.from({ length: 420 }, (_, i) => `L${String(i + 1).padStart(3, '0')}`.padEnd(i === 0 ? 289 : 200, 'x'));
     const joined = pasted.join('\r\n');
     assert.equal(joined.slice(65535, 65537), '\r\n');
-    const { boxes, seconds } = await paste(page, joined);
+    const { boxes, changes } = await paste(page, joined);
     assert.ok(boxes.length > 0 && boxes.every((b) => b === tooMany), boxes.join(' / '));
-    // The form wraps each kept line in five: thousands of changes, shown in the box at once.
-    assert.ok(seconds < 5, `took ${seconds} s`);
+    // The form wraps each kept line in five: thousands of changes, which reach the memo at once
+    // (before each box, and when the paste's action ends), not one by one.
+    assert.ok(changes <= boxes.length + 2, `the memo's text changed ${changes} times`);
     const wrapped = pasted.flatMap((line) => line.match(/.{1,40}/g));
     assert.deepEqual(await lines(page, 'NRtxt'), wrapped.slice(0, 396));
     await page.context().close();
