@@ -7,7 +7,9 @@ namespace talvo::form {
 std::vector<Text> wrapLine(TextView line, int width) {
     std::vector<Text> pieces;
     TextView rest = line;
-    while (cp936::byteLength(rest) > width) {
+    // Each round looks at one piece's worth of the rest, not all of it: a pasted line may be
+    // megabytes long.
+    for (;;) {
         std::size_t fits = 0;       // characters of `rest` that fit within `width` bytes
         std::size_t afterSpace = 0; // characters up to and including the last space among them
         for (int bytes = 0; fits < rest.size(); ++fits) {
@@ -15,6 +17,7 @@ std::vector<Text> wrapLine(TextView line, int width) {
             if (bytes > width) break;
             if (rest[fits] == u' ') afterSpace = fits + 1;
         }
+        if (fits == rest.size()) break;  // the rest fits
         const std::size_t cut = afterSpace > 0 ? afterSpace : std::max<std::size_t>(fits, 1);
         pieces.emplace_back(rest.substr(0, cut));
         rest.remove_prefix(cut);

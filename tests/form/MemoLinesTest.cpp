@@ -65,6 +65,13 @@ TEST(MemoLines, Wrap) {
     }
 }
 
+// A pasted line of megabytes wraps as a short one does.
+TEST(MemoLines, LineOfAMillionLettersWraps) {
+    const std::vector<Text> pieces = wrapLine(Text(1000000, u'x'), kWidth);
+    ASSERT_EQ(pieces.size(), 25000u);
+    for (const Text& piece : pieces) ASSERT_EQ(piece, Text(40, u'x'));
+}
+
 // A long mix of words, runs without spaces, Chinese and double spaces: every piece fits, nothing
 // is lost or added, and a piece is cut short of 40 bytes only where the next word would not fit.
 TEST(MemoLines, LongLineWrapsIntoFullPieces) {
