@@ -99,19 +99,12 @@ export const files = {
       let data;
       if (entry.handle) {
         // The opens of one action (choosing reads the settings, then a project) share one read;
-        // the next action reads afresh, as the file may have changed in between.
-        let read = this.readCache.get(path);
-        if (!read) {
-          read = await this.readWhole(await entry.handle.getFile());
-          if (!read) return errno('EFBIG');
-          this.readCache.set(path, read);
-        }
-        data = read;  // shared until the first write (see write)
-      } else {
-        if (!entry.bytes) entry.bytes = await this.readWhole(entry.file);
-        if (!entry.bytes) return errno('EFBIG');
-        data = entry.bytes;
-      }
+        // the next action reads afresh, as the file may have changed in between. The bytes are
+        // shared until the first write (see write).
+        data = this.readCache.get(path) ?? await this.readWhole(await entry.handle.getFile());
+        if (data) this.readCache.set(path, data);
+      } else data = entry.bytes ??= await this.readWhole(entry.file);
+      if (!data) return errno('EFBIG');
       const h = this.nextHandle++;
       this.opened.set(h, { entry, path, data, shared: true, writes: [] });
       HEAP32[handleOut >> 2] = h;
