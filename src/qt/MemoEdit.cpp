@@ -1,6 +1,7 @@
 #include "MemoEdit.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -69,8 +70,12 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
     asOneEdit([&] { QPlainTextEdit::inputMethodEvent(event); });
 }
 
+// A drop reaches here too, with the caret already where the text was dropped.
 void MemoEdit::insertFromMimeData(const QMimeData* source) {
-    asOneEdit([&] { QPlainTextEdit::insertFromMimeData(source); });
+    if (!pasteRule_ || !source->hasText()) return asOneEdit([&] { QPlainTextEdit::insertFromMimeData(source); });
+    QMimeData kept;
+    kept.setText(pasteRule_(document()->findBlock(textCursor().selectionStart()).blockNumber(), source->text()));
+    asOneEdit([&] { QPlainTextEdit::insertFromMimeData(&kept); });
 }
 
 void MemoEdit::mouseReleaseEvent(QMouseEvent* event) {

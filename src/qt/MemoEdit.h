@@ -5,8 +5,12 @@
 // the user's are reported, each once, with the lines it touched.
 // The form's own edits cannot be undone: they clear the undo history. Its amendments of a user's
 // edit join that edit, so one undo takes both back.
+// A paste or a drop goes in as the form's paste rule cuts it: the box never takes megabytes of
+// text only to have the form cut them away line by line.
 
 #include <QPlainTextEdit>
+
+#include <functional>
 
 #include "Controls.h"
 
@@ -25,6 +29,10 @@ public:
     int caretLine() const override;
     void replace(form::TextPosition from, form::TextPosition to, form::TextView text, Edit edit) override;
     void clear() override;
+
+    // What of a text pasted or dropped, going in at the start of the given line, the box takes.
+    using PasteRule = std::function<QString(int firstLine, const QString& pasted)>;
+    void setPasteRule(PasteRule rule) { pasteRule_ = std::move(rule); }
 
 signals:
     // The user's edit touched the lines first..last as they now stand.
@@ -48,6 +56,7 @@ private:
     void noteEditedRange(int position, int removed, int added);
     void reportUserEdit();
 
+    PasteRule pasteRule_;
     bool editingFromCode_ = false;
     int editStart_ = -1;  // the span touched by the user's edit, until it is reported
     int editEnd_ = -1;

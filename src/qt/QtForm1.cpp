@@ -410,6 +410,9 @@ void QtForm1::ConnectWidgets() {
             connect(memo, &MemoEdit::clicked, this,
                     [this, id](Qt::MouseButton b) { form_->clicked(id, mouseButton(b)); });
             connect(memo, &MemoEdit::keyReleased, this, [this, id] { form_->keyReleased(id); });
+            memo->setPasteRule([this, id](int firstLine, const QString& pasted) {
+                return toQString(form_->pasteToTake(id, firstLine, toU16(pasted)));
+            });
         }
     }
 }

@@ -127,6 +127,27 @@ private slots:
                  qPrintable(form.xianshi->text()));
     }
 
+    // One line of a million letters, pasted or dropped: the memo takes no more of it than can
+    // stay, so it ends at once as with any paste past the limit (taken whole, each wrap of the
+    // form relaid the whole rest of the line).
+    void aLineOfAMillionLetters_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("pasted") << "paste";
+        QTest::newRow("dropped") << "drop";
+    }
+
+    void aLineOfAMillionLetters() {
+        QFETCH(QString, how);
+        Project5 window;
+        QtForm1& form = window.form;
+        click(form.memoCleanBut);
+        const QString line(1'000'000, u'a');
+        if (how == "paste") pasteText(form.NRtxt, line);
+        else dropText(form.NRtxt->viewport(), line);  // a scroll area takes drops on its viewport
+        QCOMPARE(window.window.dialogs.informationTexts(), QStringList{kAtMost396});
+        QCOMPARE(linesOf(form.NRtxt), QStringList(396, QString(40, u'a')));
+    }
+
     // Enter at the end of the 396th line makes an empty last line, which is not counted; each
     // character typed on it is reported once and removed, the line break staying.
     void enterAfterThe396thLine() {
