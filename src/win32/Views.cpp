@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "InputLimit.h"
 #include "WinText.h"
 
@@ -93,6 +95,22 @@ void replaceDifference(HWND edit, const std::wstring& before, const std::wstring
 
 bool isReadOnly(HWND edit) { return GetWindowLongW(edit, GWL_STYLE) & ES_READONLY; }
 
+// The clipboard's text up to its first zero, as an EDIT pastes it; nothing when it holds no text
+// or another program has it open. It is closed again before the text goes anywhere.
+std::optional<std::wstring> clipboardText(HWND owner) {
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return std::nullopt;
+    std::optional<std::wstring> text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+            const std::size_t size = GlobalSize(data) / sizeof(wchar_t);
+            text.emplace(units, std::find(units, units + size, L'\0'));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
 }  // namespace
 
 // The control's own handling of a message, then the box's event when it was a click or the
@@ -164,8 +182,9 @@ LRESULT LineBoxView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- Memo ----
 
-MemoView::MemoView(HWND hwnd, BoxEvents events, std::function<void(int, int)> userEdited)
-    : hwnd_(hwnd), reporter_(std::move(events)), userEdited_(std::move(userEdited)), shown_(windowText(hwnd)) {
+MemoView::MemoView(HWND hwnd, BoxEvents events, std::function<void(int, int)> userEdited, PasteRule pasteRule)
+    : hwnd_(hwnd), reporter_(std::move(events)), userEdited_(std::move(userEdited)), pasteRule_(std::move(pasteRule)),
+      shown_(windowText(hwnd)) {
     SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
     SetWindowSubclass(hwnd_, viewProc<MemoView>, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
@@ -268,12 +287,31 @@ void MemoView::undo() {
     replaceDifference(hwnd_, windowText(hwnd_), target, FALSE);
 }
 
+// Pastes the clipboard as the form's paste rule cuts it; false where the EDIT's own paste is left
+// to it (a read-only memo pastes nothing). The kept text goes in as the EDIT's own paste puts it,
+// and the user's edit is reported from EN_CHANGE as any other.
+bool MemoView::pastedByRule() {
+    if (!pasteRule_ || isReadOnly(hwnd_)) return false;
+    const auto pasted = clipboardText(hwnd_);
+    if (!pasted) return true;
+    const auto [start, end] = selection(hwnd_);
+    const int firstLine = static_cast<int>(SendMessageW(hwnd_, EM_LINEFROMCHAR, start, 0));
+    const std::wstring kept = wide(pasteRule_(firstLine, formText(*pasted)));
+    SendMessageW(hwnd_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
+    return true;
+}
+
 LRESULT MemoView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_UNDO:
     case EM_UNDO:
         undo();
         return TRUE;
+    // Every way to paste: the context menu's Paste sends WM_PASTE, but the EDIT may paste the
+    // keys' way by itself (Wine's does so for Shift+Insert), so the keys are taken here too.
+    case WM_PASTE:
+        if (pastedByRule()) return 0;
+        break;
     case WM_GETDLGCODE: {
         // Under the dialog manager a multi-line EDIT wants every key, Tab and Esc too (and closes
         // the window on Esc), and selects all its text when tabbed into. The memo wants the
@@ -287,12 +325,14 @@ LRESULT MemoView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) return 0;
+        if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0 && pastedByRule()) return 0;
         break;
     case WM_CHAR:
         if (wParam == 0x1A) {  // Ctrl+Z
             undo();
             return 0;
         }
+        if (wParam == 0x16 && pastedByRule()) return 0;  // Ctrl+V
         if (wParam == VK_ESCAPE || wParam == VK_TAB) return 0;  // the memo takes no tab character
         break;
     }

@@ -5,7 +5,8 @@
 //     paste, an input method), against the form's byte rule (form/InputLimit.h), puts back what
 //     the rule keeps, and announces only a real change of the user's, never a text set from code;
 //   - a memo reports each user edit once, with the lines it touched, and gives the form's
-//     amendments to it the same undo step; the form's own edits cannot be undone;
+//     amendments to it the same undo step; the form's own edits cannot be undone; a paste goes
+//     in as the form's paste rule cuts it, so the EDIT never takes megabytes only to lose them;
 //   - a click is a mouse button's press and release both in the box;
 //   - as controls of a dialog, Tab moves on from the boxes and Esc does nothing in them.
 
@@ -92,7 +93,9 @@ private:
 // A multi-line EDIT that does not wrap: its lines are the lines it holds, separated by "\r\n".
 class MemoView final : public form::MemoView {
 public:
-    MemoView(HWND hwnd, BoxEvents events, std::function<void(int, int)> userEdited);
+    // What of a pasted text, going in at the start of the given line, the memo takes.
+    using PasteRule = std::function<form::Text(int firstLine, form::TextView pasted)>;
+    MemoView(HWND hwnd, BoxEvents events, std::function<void(int, int)> userEdited, PasteRule pasteRule);
     ~MemoView() override;
     MemoView(const MemoView&) = delete;
     MemoView& operator=(const MemoView&) = delete;
@@ -115,11 +118,13 @@ public:
 private:
     // Takes back the user's last edit with the form's amendments to it, as one edit of the user's.
     void undo();
+    bool pastedByRule();
     int offsetOf(form::TextPosition place) const;
 
     HWND hwnd_;
     BoxReporter reporter_;
     std::function<void(int, int)> userEdited_;
+    PasteRule pasteRule_;
     bool editingFromCode_ = false;
     std::wstring shown_;                     // the text as the form last saw it
     std::optional<std::wstring> undoText_;   // the text before the user's last edit

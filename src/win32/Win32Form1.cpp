@@ -166,7 +166,10 @@ void Win32Form1::createControls() {
             break;
         case ControlKind::Memo:
             memos_[id] = std::make_unique<MemoView>(
-                hwnd, events, [this, id](int first, int last) { if (form_) form_->userEditedMemo(id, first, last); });
+                hwnd, events, [this, id](int first, int last) { if (form_) form_->userEditedMemo(id, first, last); },
+                [this, id](int firstLine, form::TextView pasted) {
+                    return form_ ? form_->pasteToTake(id, firstLine, pasted) : form::Text(pasted);
+                });
             break;
         default:
             controlViews_[id] = std::make_unique<ControlView>(hwnd);

@@ -669,6 +669,27 @@ TEST_F(Win32MemoLimitTest, EnterAtTheEndOfA396LineMemoIsToldOnce) {
     EXPECT_TRUE(fileHolds(pluginFile(), expected));
 }
 
+// One line of a million letters pasted into the emptied memo, by each way the EDIT pastes: the
+// memo takes no more of it than can stay, so the line limit's one box comes at once and 396 full
+// lines stay (taken whole, the memo was read whole again for each of the form's wraps).
+TEST_F(Win32MemoLimitTest, ALineOfAMillionLettersPastedIsToldOnce) {
+    dropImage(standardContent());
+    const std::vector<std::pair<const char*, std::function<void()>>> routes = {
+        {"Ctrl+V", [this] { pressKeys({'V'}, {VK_CONTROL}); }},
+        {"Shift+Insert", [this] { pressKeys({VK_INSERT}, {VK_SHIFT}); }},
+        {"WM_PASTE, as the context menu's Paste sends it", [this] { SendMessageW(hwnd(ControlId::NRtxt), WM_PASTE, 0, 0); }},
+    };
+    for (const auto& [how, paste] : routes) {
+        SCOPED_TRACE(how);
+        click(ControlId::memoCleanBut);
+        focusOn(ControlId::NRtxt);
+        putOnClipboard(Text(1'000'000, u'a'));
+        EXPECT_EQ(boxesAfter(how, 1, paste), std::vector<Text>{Text(kAtMost396Lines)});
+        EXPECT_EQ(memoLines(ControlId::NRtxt), std::vector<Text>(396, Text(40, u'a')));
+        EXPECT_EQ(clipboardFreeWhileShown, std::vector<bool>{true});
+    }
+}
+
 // 400 lines pasted with Ctrl+V into the emptied memo: one box for each line too many, as in the Qt
 // window, shown once the memo is back at 396 lines, each closed with Enter; the first 396 lines
 // stay (with the empty line after them) and the keys go on into the memo.
