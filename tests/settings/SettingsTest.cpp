@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <cerrno>
 #include <filesystem>
@@ -586,8 +585,8 @@ TEST(SettingsText, ASyntaxErrorAboveAnyStopComesFirst) {
 }
 
 // What a message quotes of the file is short, however long the file's piece; costly shapes of
-// 4 MiB are checked quickly and in little memory (a quadratic or a split-every-line check took
-// seconds to minutes here).
+// 4 MiB are checked in little memory. Their speed is bench_settings' to print: a quadratic or a
+// split-every-line check took seconds to minutes here, which ctest's time limit ends.
 TEST(SettingsText, HugePiecesAreCheckedQuicklyAndQuotedShort) {
     const std::size_t size = kMaxSettingsFileBytes;
     struct Case {
@@ -606,7 +605,6 @@ TEST(SettingsText, HugePiecesAreCheckedQuicklyAndQuotedShort) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto start = std::chrono::steady_clock::now();
         try {
             parseSettingsText(c.text);
             ADD_FAILURE() << "accepted";
@@ -619,9 +617,6 @@ TEST(SettingsText, HugePiecesAreCheckedQuicklyAndQuotedShort) {
             }
             EXPECT_LE(e.problem().detail.size(), 400u);
         }
-        // Generous for a shared machine and a sanitizer build (some seconds there; well under one
-        // in a release build, as bench_settings shows); the quadratic check took minutes.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     }
     // A key of 3,000 characters is shown by its start and end.
     try {
