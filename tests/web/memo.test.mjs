@@ -1,5 +1,5 @@
 // The memo as the desktop window's: one undo takes back one edit of the user's with the wrapping
-// or trimming it caused, and redo puts it back; a long paste is cut by the form before the
+// or trimming it caused, and redo puts it back; a long paste or drop is cut by the form before the
 // browser lays it out; the line height, the position line after choosing and the fonts for the
 // signs of bytes that are not text; no file is taken from a drop while a box is open.
 import { describe, test } from 'node:test';
@@ -183,6 +183,41 @@ describe('paste', () => {
     assert.deepEqual(await lines(page, 'NRtxt'), ['b'.repeat(40), 'b'.repeat(10)]);
     await press(page, 'Control+Z');
     assert.equal(await text(page, 'NRtxt'), '');
+    await page.context().close();
+  });
+});
+
+describe('drop', () => {
+  // Text dragged from another program and dropped on the memo's middle (below its lines: at its
+  // end), through Chromium's own drag and drop.
+  async function dropText(page, value) {
+    const r = await box(page, 'NRtxt').boundingBox();
+    const cdp = await page.context().newCDPSession(page);
+    const data = { items: [{ mimeType: 'text/plain', data: value }], dragOperationsMask: 1 };
+    const at = { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    for (const type of ['dragEnter', 'dragOver', 'drop']) await cdp.send('Input.dispatchDragEvent', { type, ...at, data });
+    await cdp.detach();
+    return (await drainBoxes(page)).map((b) => b.text);
+  }
+
+  test('a dropped line of a million letters goes through the paste rule: one box, 396 lines of 40', async () => {
+    const page = await chosen();
+    await box(page, 'memoCleanBut').click();
+    assert.deepEqual(await dropText(page, 'x'.repeat(1000000)), [tooMany]);
+    assert.deepEqual(await lines(page, 'NRtxt'), Array(396).fill('x'.repeat(40)));
+    await page.context().close();
+  });
+
+  test('a dropped text goes in where it was dropped, wrapped, and one undo takes it back', async () => {
+    const page = await chosen();
+    await box(page, 'memoCleanBut').click();
+    await box(page, 'NRtxt').click();
+    await page.keyboard.type('one\ntwo');
+    await settle(page);
+    assert.deepEqual(await dropText(page, 'ab\r\n' + 'c'.repeat(45)), []);
+    assert.deepEqual(await lines(page, 'NRtxt'), ['one', 'twoab', 'c'.repeat(40), 'c'.repeat(5)]);
+    await press(page, 'Control+Z');
+    assert.deepEqual(await lines(page, 'NRtxt'), ['one', 'two']);
     await page.context().close();
   });
 });

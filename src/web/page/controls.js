@@ -149,12 +149,24 @@ class Memo {
   // can stay before the browser lays it out.
   paste(e) {
     this.show();
-    const el = this.el;
-    if (el.readOnly || !e.clipboardData) return;
+    if (this.el.readOnly || !e.clipboardData) return;
     e.preventDefault();
-    const pasted = e.clipboardData.getData('text/plain');
-    if (pasted === '') return;
-    const kept = this.toTake(pasted, lineAt(el.value, el.selectionStart)).replace(/\r\n?/g, '\n');
+    this.putIn(e.clipboardData.getData('text/plain'));
+  }
+  // Text dragged from another program and dropped: its input event comes with the selection
+  // already at the drop's place (a drag inside the memo has taken the text out before).
+  drop(e) {
+    this.show();
+    const dropped = e.data ?? e.dataTransfer?.getData('text/plain');
+    if (dropped == null) return this.remember();  // the browser puts it in, as any other edit
+    e.preventDefault();
+    this.putIn(dropped);
+  }
+  // A pasted or dropped text goes in as the form's rule cuts it, as one edit of the user's.
+  putIn(text) {
+    if (text === '') return;
+    const el = this.el;
+    const kept = this.toTake(text, lineAt(el.value, el.selectionStart)).replace(/\r\n?/g, '\n');
     this.remember();
     el.setRangeText(kept, el.selectionStart, el.selectionEnd, 'end');
     this.userEdited();
@@ -313,6 +325,8 @@ export function addControl(id, name, kind, parent, left, top, width, height, cap
       if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') {
         e.preventDefault();
         memo.step(e.inputType === 'historyUndo');
+      } else if (e.inputType === 'insertFromDrop') {
+        memo.drop(e);
       } else if (!e.isComposing && e.inputType !== 'insertCompositionText') {
         memo.remember();
       }
