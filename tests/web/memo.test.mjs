@@ -5,7 +5,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  answerBox, box, choosePrivate, drainBoxes, lines, openPage, putPrivateFile, serveAndLaunch, settle, text,
+  answerBox, box, choosePrivate, drainBoxes, dropText, lines, openPage, putPrivateFile, serveAndLaunch, settle, text,
 } from './support/browser.mjs';
 import { makeImage } from './support/image.mjs';
 
@@ -188,22 +188,16 @@ describe('paste', () => {
 });
 
 describe('drop', () => {
-  // Text dragged from another program and dropped on the memo's middle (below its lines: at its
-  // end), through Chromium's own drag and drop.
-  async function dropText(page, value) {
-    const r = await box(page, 'NRtxt').boundingBox();
-    const cdp = await page.context().newCDPSession(page);
-    const data = { items: [{ mimeType: 'text/plain', data: value }], dragOperationsMask: 1 };
-    const at = { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-    for (const type of ['dragEnter', 'dragOver', 'drop']) await cdp.send('Input.dispatchDragEvent', { type, ...at, data });
-    await cdp.detach();
+  // Dropped on the memo's middle: below its lines, at its end.
+  async function drop(page, value) {
+    await dropText(page, 'NRtxt', value);
     return (await drainBoxes(page)).map((b) => b.text);
   }
 
   test('a dropped line of a million letters goes through the paste rule: one box, 396 lines of 40', async () => {
     const page = await chosen();
     await box(page, 'memoCleanBut').click();
-    assert.deepEqual(await dropText(page, 'x'.repeat(1000000)), [tooMany]);
+    assert.deepEqual(await drop(page, 'x'.repeat(1000000)), [tooMany]);
     assert.deepEqual(await lines(page, 'NRtxt'), Array(396).fill('x'.repeat(40)));
     await page.context().close();
   });
@@ -214,7 +208,7 @@ describe('drop', () => {
     await box(page, 'NRtxt').click();
     await page.keyboard.type('one\ntwo');
     await settle(page);
-    assert.deepEqual(await dropText(page, 'ab\r\n' + 'c'.repeat(45)), []);
+    assert.deepEqual(await drop(page, 'ab\r\n' + 'c'.repeat(45)), []);
     assert.deepEqual(await lines(page, 'NRtxt'), ['one', 'twoab', 'c'.repeat(40), 'c'.repeat(5)]);
     await press(page, 'Control+Z');
     assert.deepEqual(await lines(page, 'NRtxt'), ['one', 'two']);

@@ -5,7 +5,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  answerBox, box, choosePrivate, drainBoxes, getPrivateFile, lines, openPage, putPrivateFile,
+  answerBox, box, choosePrivate, drainBoxes, dropText, getPrivateFile, lines, openPage, putPrivateFile,
   serveAndLaunch, text,
 } from './support/browser.mjs';
 import {
@@ -400,6 +400,26 @@ describe('keys, input and failures', () => {
     await box(page, 'NRtxt').click();
     await page.keyboard.type('a'.repeat(45));
     assert.deepEqual(await lines(page, 'NRtxt'), ['a'.repeat(40), 'a'.repeat(5)]);
+    await expectNoBox(page);
+    await page.context().close();
+  });
+
+  test('a paste or a drop into a line box takes the first line, up to the byte limit', async () => {
+    const { page } = await chosen(fiveProjects);
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.server.origin });
+    const paste = async (value) => {
+      await page.evaluate((value) => navigator.clipboard.writeText(value), value);
+      await box(page, 'ntrusrtxt').click();
+      await page.keyboard.press('Control+V');
+    };
+    const drop = (value) => dropText(page, 'ntrusrtxt', value);
+    for (const [name, putIn] of [['paste', paste], ['drop', drop]]) {
+      for (const [value, kept] of [['ab\r\ncd', 'ab'], ['ab\ncd', 'ab'], ['x'.repeat(40), 'x'.repeat(28)], ['金手指\r\n热键', '金手指']]) {
+        await box(page, 'usrclear').click();
+        await putIn(value);
+        assert.equal(await text(page, 'ntrusrtxt'), kept, `${name} of ${JSON.stringify(value)}`);
+      }
+    }
     await expectNoBox(page);
     await page.context().close();
   });

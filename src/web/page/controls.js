@@ -208,17 +208,25 @@ function lineBoxInput(id) {
   const el = boxes.get(id).el;
   lineBoxEdit(id, el.value, el.selectionEnd);
 }
-// A paste keeps its line breaks on the way to the rule, which takes the text up to the first
-// (the browser's own paste into a one-line box would join the lines).
 function lineBoxPaste(id, e) {
-  const box = boxes.get(id);
-  const el = box.el;
-  if (el.readOnly || !e.clipboardData) return;
+  if (boxes.get(id).el.readOnly || !e.clipboardData) return;
   e.preventDefault();
-  const pasted = e.clipboardData.getData('text/plain');
-  const [start, end] = [el.selectionStart, el.selectionEnd];
+  lineBoxPutIn(id, e.clipboardData.getData('text/plain'));
+}
+// Text dragged from another program and dropped: its input event comes with the selection
+// already at the drop's place.
+function lineBoxDrop(id, e) {
+  if (e.data == null) return;
+  e.preventDefault();
+  lineBoxPutIn(id, e.data);
+}
+// A pasted or dropped text keeps its line breaks on the way to the rule, which takes the text up
+// to the first (the browser's own paste or drop into a one-line box would join the lines).
+function lineBoxPutIn(id, text) {
+  const box = boxes.get(id);
+  const [start, end] = [box.el.selectionStart, box.el.selectionEnd];
   [box.selectionStart, box.selectionEnd] = [start, end];
-  lineBoxEdit(id, box.accepted.slice(0, start) + pasted + box.accepted.slice(end), start + pasted.length);
+  lineBoxEdit(id, box.accepted.slice(0, start) + text + box.accepted.slice(end), start + text.length);
 }
 function lineBoxEdit(id, proposed, proposedCaret) {
   const box = boxes.get(id);
@@ -306,7 +314,11 @@ export function addControl(id, name, kind, parent, left, top, width, height, cap
   if (kindName === 'Button') el.addEventListener('click', () => call('talvo_clicked', id, 0));
   if (kindName === 'LineBox') {
     const box = boxes.get(id);
-    el.addEventListener('beforeinput', () => { box.selectionStart = el.selectionStart; box.selectionEnd = el.selectionEnd; });
+    el.addEventListener('beforeinput', (e) => {
+      box.selectionStart = el.selectionStart;
+      box.selectionEnd = el.selectionEnd;
+      if (e.inputType === 'insertFromDrop') lineBoxDrop(id, e);
+    });
     el.addEventListener('input', (e) => { if (!e.isComposing) lineBoxInput(id); });
     el.addEventListener('compositionend', () => lineBoxInput(id));
     el.addEventListener('paste', (e) => lineBoxPaste(id, e));

@@ -125,6 +125,7 @@ void ByteLimitedLineEditTest::userInput_data() {
     QTest::newRow("menu paste of lone CR lines") << 10 << "" << menuPaste("cd\ref") << "cd" << 1;
     QTest::newRow("drop past the limit") << 5 << "ab" << drop("cdefgh") << "abcde" << 1;
     QTest::newRow("drop of Korean") << 26 << "ab" << drop(QStringLiteral("한")) << "ab" << 0;
+    QTest::newRow("drop of several lines") << 10 << "ab" << drop("cd\r\nef") << "abcd" << 1;
     // Taking back a change is one too; the text set from code is the one it goes back to.
     QTest::newRow("undo after typing") << 5 << "ab" << then({type("c"), [](ByteLimitedLineEdit& e) { e.undo(); }})
                                        << "ab" << 2;

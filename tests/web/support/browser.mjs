@@ -131,6 +131,16 @@ export async function lines(page, name) {
   if (all.length && all[all.length - 1] === '') all.pop();  // an empty last line is not a line
   return all;
 }
+// Text dragged from another program and dropped on a control's middle, through Chromium's own
+// drag and drop.
+export async function dropText(page, name, value) {
+  const r = await box(page, name).boundingBox();
+  const cdp = await page.context().newCDPSession(page);
+  const data = { items: [{ mimeType: 'text/plain', data: value }], dragOperationsMask: 1 };
+  const at = { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await cdp.send('Input.dispatchDragEvent', { type, ...at, data });
+  await cdp.detach();
+}
 
 // The page's boxes: one modal <dialog> (#msgbox) with a caption, a message and the buttons of
 // its kind (OK, or Yes and No).
