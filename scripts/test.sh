@@ -42,9 +42,10 @@ for dir in "$normal" "$sanitized"; do
     "$dir/Testing/Temporary/LastTest.log" 2>/dev/null || true
 done
 # ctest's "N% tests passed, F tests failed out of T" of every run, and node --test's closing
-# "pass N" and "fail N" (TAP's "# " or the spec reporter's "ℹ " before them), added up.
+# "pass N", "fail N" and "cancelled N" (a test ended by its time limit; TAP's "# " or the spec
+# reporter's "ℹ " before them), added up.
 awk '/tests passed, [0-9]+ tests? failed out of/ { failed += $4; total += $NF }
      /^(# |ℹ )pass [0-9]+$/ { total += $NF }
-     /^(# |ℹ )fail [0-9]+$/ { failed += $NF; total += $NF }
+     /^(# |ℹ )(fail|cancelled) [0-9]+$/ { failed += $NF; total += $NF }
      END { printf "all builds: %d passed, %d failed\n", total - failed, failed }' "$summary"
 exit $status

@@ -37,13 +37,15 @@ scripts/web.sh --build-only
 page_seconds=$((SECONDS - started))
 
 # ---- The browser tests ----
+# Each test file may take 10 minutes (each takes one or two): a page that hangs ends its own file,
+# reported as cancelled, instead of holding up the whole run.
 started=$SECONDS
 if [ -f tests/web/package.json ]; then
   npm ci --prefix tests/web --no-audit --no-fund
   TALVO_WEB_SITE=$PWD/${WEB_BUILD_DIR:-build-web}/site \
   TALVO_WEB_SINGLE_FILE=$PWD/${WEB_BUILD_DIR:-build-web}/TalvoConfigTool.html \
   CHROMIUM=/usr/bin/chromium \
-    node --test tests/web/ || status=1
+    node --test --test-timeout=600000 tests/web/ || status=1
 else
   echo "Web check: tests/web/ does not exist yet; no browser tests run."
 fi
