@@ -157,7 +157,7 @@ class Memo {
   // already at the drop's place (a drag inside the memo has taken the text out before).
   drop(e) {
     this.show();
-    const dropped = e.data ?? e.dataTransfer?.getData('text/plain');
+    const dropped = droppedText(e);
     if (dropped == null) return this.remember();  // the browser puts it in, as any other edit
     e.preventDefault();
     this.putIn(dropped);
@@ -216,9 +216,15 @@ function lineBoxPaste(id, e) {
 // Text dragged from another program and dropped: its input event comes with the selection
 // already at the drop's place.
 function lineBoxDrop(id, e) {
-  if (e.data == null) return;
+  const dropped = droppedText(e);
+  if (dropped == null) return;
   e.preventDefault();
-  lineBoxPutIn(id, e.data);
+  lineBoxPutIn(id, dropped);
+}
+// The text of a drop as its input event gives it; none where a browser gives none (the drop is
+// then the browser's own).
+function droppedText(e) {
+  return e.data ?? e.dataTransfer?.getData('text/plain') ?? null;
 }
 // A pasted or dropped text keeps its line breaks on the way to the rule, which takes the text up
 // to the first (the browser's own paste or drop into a one-line box would join the lines).
