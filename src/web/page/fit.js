@@ -23,6 +23,12 @@ export function fit() {
 
 export function startFit() {
   document.body.dataset.dpi = String(shownDpi);
+  // The fit measures only the page around the client area, whose size is set: at start the
+  // controls inside it are left out of that measure's layout, as it would lay them out at the
+  // table's scale, to be placed anew at once (a browser without content-visibility lays them out).
+  const area = $('ClientArea');
+  area.style.contentVisibility = 'hidden';
   fit();
+  area.style.contentVisibility = '';
   window.addEventListener('resize', fit);
 }

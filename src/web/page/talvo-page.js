@@ -44,10 +44,10 @@ function ready() {
   startKeys();
   startMenu();
   startLeaving();
-  $('filebut').focus();  // at start the focus is on [..]
-  // After the focus, which lays the page out: the fit measures that layout instead of making
-  // one more.
+  // The fit before the focus: the focus lays the page out, and at most viewports the fit
+  // places every control anew, which would make the browser lay the page out once more.
   startFit();
+  $('filebut').focus();  // at start the focus is on [..]
   startSigns();
   document.body.dataset.ready = '1';
   Talvo.readyAt = performance.now();  // since the page's navigation began
