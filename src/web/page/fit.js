@@ -23,9 +23,9 @@ export function fit() {
 
 export function startFit() {
   document.body.dataset.dpi = String(shownDpi);
-  // The fit measures only the page around the client area, whose size is set: at start the
-  // controls inside it are left out of that measure's layout, as it would lay them out at the
-  // table's scale, to be placed anew at once (a browser without content-visibility lays them out).
+  // The fit measures only the page around the client area, whose size is set. At start the
+  // controls in it are left out of the layout this measure makes: laid out at the table's scale,
+  // they would be placed anew at once. (A browser without content-visibility lays them out.)
   const area = $('ClientArea');
   area.style.contentVisibility = 'hidden';
   fit();
