@@ -149,17 +149,15 @@ class Memo {
   // can stay before the browser lays it out.
   paste(e) {
     this.show();
-    if (this.el.readOnly || !e.clipboardData) return;
-    e.preventDefault();
-    this.putIn(e.clipboardData.getData('text/plain'));
+    const pasted = takenText(e);
+    if (pasted != null) this.putIn(pasted);
   }
   // Text dragged from another program and dropped: its input event comes with the selection
   // already at the drop's place (a drag inside the memo has taken the text out before).
   drop(e) {
     this.show();
-    const dropped = droppedText(e);
+    const dropped = takenText(e);
     if (dropped == null) return this.remember();  // the browser puts it in, as any other edit
-    e.preventDefault();
     this.putIn(dropped);
   }
   // A pasted or dropped text goes in as the form's rule cuts it, as one edit of the user's.
@@ -208,27 +206,23 @@ function lineBoxInput(id) {
   const el = boxes.get(id).el;
   lineBoxEdit(id, el.value, el.selectionEnd);
 }
-function lineBoxPaste(id, e) {
-  if (boxes.get(id).el.readOnly || !e.clipboardData) return;
+// The text of a paste, or of a drop from another program (whose input event comes with the
+// selection already at the drop's place), with the browser's own insert stopped: the page puts
+// it in through the form's rule. None where the page leaves the event to the browser: a
+// read-only box, or a browser that gives no text with it.
+function takenText(e) {
+  if (e.currentTarget.readOnly) return null;
+  const text = e.type === 'paste' ? e.clipboardData?.getData('text/plain')
+    : e.data ?? e.dataTransfer?.getData('text/plain');
+  if (text == null) return null;
   e.preventDefault();
-  lineBoxPutIn(id, e.clipboardData.getData('text/plain'));
-}
-// Text dragged from another program and dropped: its input event comes with the selection
-// already at the drop's place.
-function lineBoxDrop(id, e) {
-  const dropped = droppedText(e);
-  if (dropped == null) return;
-  e.preventDefault();
-  lineBoxPutIn(id, dropped);
-}
-// The text of a drop as its input event gives it; none where a browser gives none (the drop is
-// then the browser's own).
-function droppedText(e) {
-  return e.data ?? e.dataTransfer?.getData('text/plain') ?? null;
+  return text;
 }
 // A pasted or dropped text keeps its line breaks on the way to the rule, which takes the text up
 // to the first (the browser's own paste or drop into a one-line box would join the lines).
-function lineBoxPutIn(id, text) {
+function lineBoxTake(id, e) {
+  const text = takenText(e);
+  if (text == null) return;
   const box = boxes.get(id);
   const [start, end] = [box.el.selectionStart, box.el.selectionEnd];
   [box.selectionStart, box.selectionEnd] = [start, end];
@@ -323,11 +317,11 @@ export function addControl(id, name, kind, parent, left, top, width, height, cap
     el.addEventListener('beforeinput', (e) => {
       box.selectionStart = el.selectionStart;
       box.selectionEnd = el.selectionEnd;
-      if (e.inputType === 'insertFromDrop') lineBoxDrop(id, e);
+      if (e.inputType === 'insertFromDrop') lineBoxTake(id, e);
     });
     el.addEventListener('input', (e) => { if (!e.isComposing) lineBoxInput(id); });
     el.addEventListener('compositionend', () => lineBoxInput(id));
-    el.addEventListener('paste', (e) => lineBoxPaste(id, e));
+    el.addEventListener('paste', (e) => lineBoxTake(id, e));
     reportClicks(id, el);
   }
   if (kindName === 'Memo') {
