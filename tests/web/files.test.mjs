@@ -6,7 +6,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   answerBox, box, choosePrivate, drainBoxes, getPrivateFile, launchBrowser, openPage, putPrivateFile, readBox,
@@ -269,6 +269,60 @@ describe('reading and pickers', () => {
 
 // The page holds a file whole, up to its limit (here lowered below a plug-in's size): a bigger
 // one is refused before it is read, in words, in each way of choosing it.
+// The save picker stands in for the browser's, which empties the file chosen in it once the user
+// agrees to replace it: here the plug-in, chosen by mistake as the settings' file. `failing`: from
+// then on every writable fails to close, as on a card gone read-only.
+function pickPluginToSaveInto(page, { failing = false } = {}) {
+  return page.evaluate((failing) => {
+    window.showSaveFilePicker = async () => {
+      const handle = await (await navigator.storage.getDirectory()).getFileHandle('Talvo.plg');
+      const emptied = await handle.createWritable();
+      await emptied.close();
+      if (failing) {
+        const original = FileSystemFileHandle.prototype.createWritable;
+        FileSystemFileHandle.prototype.createWritable = async function failingWritable(...args) {
+          const real = await original.apply(this, args);
+          return { write: (data) => real.write(data), close: async () => { throw new DOMException('No', 'NoModificationAllowedError'); }, abort: () => real.abort() };
+        };
+      }
+      return handle;
+    };
+  }, failing);
+}
+
+async function exportSettings(page) {
+  await page.locator('#fileMenu').click();
+  await page.locator('#exportItem').click();
+}
+
+describe('the plug-in chosen in the save picker', () => {
+  test('gets back the bytes the picker emptied, and the box says settings are not exported into it', async () => {
+    const { page, image } = await chosenPlugin();
+    await pickPluginToSaveInto(page);
+    await exportSettings(page);
+    const shown = await answerBox(page);
+    assert.deepEqual([shown.kind, shown.text], ['information', '不能把设置导出到插件文件本身！']);
+    assert.deepEqual(await drainBoxes(page), []);
+    assert.ok((await getPrivateFile(page, 'Talvo.plg')).equals(image));
+    await page.context().close();
+  });
+
+  test('where they cannot be written back, the box says so and they come as a download', async () => {
+    const { page, image } = await chosenPlugin();
+    await pickPluginToSaveInto(page, { failing: true });
+    const downloaded = page.waitForEvent('download');
+    await exportSettings(page);
+    const shown = await answerBox(page);
+    assert.deepEqual([shown.kind, shown.text], ['error',
+      '保存对话框清空了所选的插件文件，未能写回它原来的内容：\nTalvo.plg\n\n原来的内容已作为下载文件保存，请用它替换存储卡上的插件。']);
+    assert.deepEqual(await drainBoxes(page), []);
+    const download = await downloaded;
+    assert.equal(download.suggestedFilename(), 'Talvo.plg');
+    assert.ok(readFileSync(await download.path()).equals(image));
+    await page.context().close();
+  });
+});
+
 describe('a file bigger than the page reads', () => {
   const tooBig = '文件太大（1.2 MB）：浏览器中只能打开不超过1 MB的文件。Talvo插件约1.2 MB，请确认选择的文件。';
   const lowerLimit = (page) => page.evaluate(() => { window.Talvo.files.maxBytes = 1000 * 1000; });

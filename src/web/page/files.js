@@ -241,6 +241,7 @@ export async function chooseFile(filterText, save, proposed, beside) {
   // Beside the chosen plug-in, where the settings files are proposed.
   const besideEntry = files.entries.get(beside);
   const startIn = besideEntry && besideEntry.handle ? { startIn: besideEntry.handle } : {};
+  const plugin = save && besideEntry && besideEntry.handle ? await heldPlugin(besideEntry.handle) : null;
   let handle;
   try {
     if (save) handle = await window.showSaveFilePicker({ suggestedName: name, types, ...startIn });
@@ -249,7 +250,37 @@ export async function chooseFile(filterText, save, proposed, beside) {
     if (e.name !== 'AbortError') console.error(e);
     return '';
   }
+  if (plugin && !(await pluginKept(plugin, handle))) return '';
   return files.register({ name: handle.name, handle });
+}
+
+// The save picker empties the file chosen in it as soon as the user agrees to replace it, before
+// the page learns which file that is; the module then refuses to export into the plug-in. So the
+// plug-in's bytes are held while the picker is open, and a plug-in emptied by it gets them back.
+async function heldPlugin(handle) {
+  try {
+    const bytes = await files.readWhole(await handle.getFile());
+    return bytes && bytes.length ? { handle, bytes } : null;
+  } catch {
+    return null;  // unreadable now, it is not the plug-in the module would export from either
+  }
+}
+const kPluginNotRestored =
+  '保存对话框清空了所选的插件文件，未能写回它原来的内容：\r{name}\r\r' +
+  '原来的内容已作为下载文件保存，请用它替换存储卡上的插件。';
+// False when the chosen file is the plug-in, emptied, and could not be written back: the user is
+// told, and given its bytes as a download.
+async function pluginKept(plugin, chosen) {
+  if (!(await chosen.isSameEntry(plugin.handle).catch(() => false))) return true;
+  try {
+    if ((await chosen.getFile()).size === 0) await writeWhole(chosen, plugin.bytes);
+    return true;
+  } catch (e) {
+    console.error(e);
+    download(plugin.bytes, plugin.handle.name);
+    await messageBox(1, kPluginNotRestored.replace('{name}', plugin.handle.name));
+    return false;
+  }
 }
 function pickWithInput(extensions) {
   const input = $('fileInput');
