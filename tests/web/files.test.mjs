@@ -6,7 +6,8 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
-import { existsSync, readFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   answerBox, box, choosePrivate, drainBoxes, getPrivateFile, launchBrowser, openPage, putPrivateFile, readBox,
@@ -386,6 +387,31 @@ describe('how the page is opened', () => {
     const banner = await page.locator('#mode').textContent();
     assert.ok(banner.includes('TalvoConfigTool.html') && banner.includes('http'), banner);
     await context.close();
+  });
+
+  test('a new version comes from the network even where the kept copy cannot be updated (a full disk)', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'talvo-site-'));
+    cpSync(siteRoot, folder, { recursive: true });
+    const server = await startServer(folder);
+    const context = await shared.browser.newContext();
+    try {
+      const page = await context.newPage();
+      await page.goto(`${server.origin}/index.html`);
+      await waitInteractive(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      // A new version of the page, and no room left for the browser to keep it.
+      const index = join(folder, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8').replace('</body>', '<p id="newVersion">2</p>\n</body>'));
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: server.origin, quotaSize: 1 });
+      await page.reload();
+      await waitInteractive(page);
+      assert.equal(await page.locator('#newVersion').count(), 1);
+    } finally {
+      await context.close();
+      await server.close().catch(() => {});
+      rmSync(folder, { recursive: true, force: true });
+    }
   });
 
   test('once visited, the page opens again without a network', async () => {

@@ -29,15 +29,21 @@ self.addEventListener('fetch', (event) => {
   const name = keptName(event.request);
   if (!name) return;
   event.respondWith((async () => {
-    const cache = await caches.open(cacheName);
+    let response;
     try {
-      const response = await fetch(event.request);
-      if (response.ok) await cache.put(name, response.clone());
-      return response;
+      response = await fetch(event.request);
     } catch (offline) {
-      const kept = await cache.match(name);
+      const kept = await (await caches.open(cacheName)).match(name);
       if (kept) return kept;
       throw offline;
     }
+    // Kept on the side: the page gets the bytes as they arrive (the wasm compiles meanwhile), and
+    // where the browser cannot keep them (a full disk) the page still gets the network's files,
+    // not the older copies kept before.
+    if (response.ok) {
+      const copy = response.clone();
+      event.waitUntil(caches.open(cacheName).then((cache) => cache.put(name, copy)).catch(() => {}));
+    }
+    return response;
   })());
 });
