@@ -110,6 +110,11 @@ char16_t accessLetter(TextView caption) {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
+// Where the browser does not confirm that the written bytes reached the medium, a done box says so.
+Text unconfirmedNote(WriteLanding landing) {
+    return landing == WriteLanding::NotFlushed ? u"\r\r" + Text(kEjectBeforePulling) : Text();
+}
+
 }  // namespace
 
 const ControlSpec& controlSpec(ControlId id) {
@@ -496,7 +501,8 @@ void TForm1::exportItemClick() {
                 cut.push_back(projectGroup(p, u"（" + decimal(pages) + u"页）"));
         dialogs_.information(Text(kSettingsExported) + u"\r" + target->shown + u"\r\r" + Text(kProjectsExported) +
                              decimal(static_cast<long long>(s.projects.size())) + Text(kProjectsExportedEnd) +
-                             (cut.empty() ? Text() : u"\r\r" + Text(kExportedPagesCut) + groupList(cut)));
+                             (cut.empty() ? Text() : u"\r\r" + Text(kExportedPagesCut) + groupList(cut)) +
+                             unconfirmedNote(fileApi_.landing(target->path)));
     });
 }
 
@@ -627,11 +633,8 @@ bool TForm1::holdsUnwrittenText() const {
 
 // A done box's text: "done" claims no more than where the write landed.
 Text TForm1::doneText(TextView done) const {
-    switch (plugin().landing()) {
-    case WriteLanding::Storage: return Text(done);
-    case WriteLanding::NotFlushed: return Text(done) + u"\r\r" + Text(kEjectBeforePulling);
-    case WriteLanding::Copy: break;
-    }
+    const WriteLanding landing = plugin().landing();
+    if (landing != WriteLanding::Copy) return Text(done) + unconfirmedNote(landing);
     const Text name = PluginPath.shown.substr(fileNameStart(PluginPath.shown));
     const Text copy = Text(kWrittenToCopy) + u"\r" + Text(kDownloadAndReplace) + name + Text(kDownloadMayBeNumbered) +
                       name + Text(kDownloadMayBeNumberedEnd);

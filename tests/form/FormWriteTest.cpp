@@ -176,6 +176,12 @@ struct LandingFileApi final : FileApi {
     int write(Handle h, const char* b, std::size_t n, std::size_t& put) override { return systemFileApi().write(h, b, n, put); }
     int flush(Handle h) override { return flushError ? flushError : systemFileApi().flush(h); }
     int close(Handle h) override { return systemFileApi().close(h); }
+    int create(const std::string& p, Handle& h) override { return systemFileApi().create(p, h); }
+    int replace(const std::string& from, const std::string& to) override { return systemFileApi().replace(from, to); }
+    int remove(const std::string& p) override { return systemFileApi().remove(p); }
+    int identity(const std::string& p, FileIdentity& id) override { return systemFileApi().identity(p, id); }
+    int facts(const std::string& p, FileFacts& f) override { return systemFileApi().facts(p, f); }
+    int resolve(const std::string& p, std::string& r) override { return systemFileApi().resolve(p, r); }
     WriteLanding landing(const std::string&) override { return where; }
     std::string describe(int error) override { return error == ENOSPC ? "存储卡满了。" : std::string(); }
 };
@@ -209,6 +215,28 @@ TEST_F(FormTest, TheDoneBoxSaysWhereTheWriteLanded) {
             splice(expected, kSuffixAt, padded("XYZ", 28));
             EXPECT_TRUE(fileHolds(path, expected));
         }
+    }
+}
+
+// An export's done box says the same of where the settings file landed; a file of the page's
+// that is downloaded says so by its shown name.
+TEST_F(FormTest, TheExportsDoneBoxSaysWhereTheFileLanded) {
+    const std::string target = dir.file("exported.toml");
+    const std::pair<WriteLanding, Text> landings[] = {
+        {WriteLanding::Storage, Text()},
+        {WriteLanding::NotFlushed, u"\r\r" + Text(kEjectBeforePulling)},
+        {WriteLanding::Copy, Text()},
+    };
+    for (const auto& [where, note] : landings) {
+        SCOPED_TRACE(int(where));
+        LandingFileApi api;
+        api.where = where;
+        FakeWindow f(api);
+        chooseStandard(f);
+        f.dialogs.saveAnswers.push_back(ChosenFile{target, fromUtf8(target)});
+        f.form.exportItemClick();
+        EXPECT_EQ(f.dialogs.take(), std::vector<Box>{informationBox(Text(kSettingsExported) + u"\r" + fromUtf8(target) +
+                                                                    u"\r\r共导出4个项目。" + note)});
     }
 }
 

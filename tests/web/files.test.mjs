@@ -151,6 +151,26 @@ describe('where a write lands', () => {
   });
 });
 
+describe('where an exported settings file lands', () => {
+  test('saved in place, the done box adds that the browser does not confirm it; downloaded, it does not', async () => {
+    for (const download of [false, true]) {
+      const { page } = download ? await chosenCopy() : await chosenPlugin();
+      await page.evaluate(() => {
+        window.showSaveFilePicker = async () =>
+          (await navigator.storage.getDirectory()).getFileHandle('Talvo-settings.toml', { create: true });
+      });
+      const downloaded = download ? page.waitForEvent('download') : null;
+      await page.locator('#fileMenu').click();
+      await page.locator('#exportItem').click();
+      const shown = await answerBox(page);
+      const name = download ? '下载：Talvo-settings.toml' : 'Talvo-settings.toml';
+      assert.equal(shown.text, `设置已导出到文件：\n${name}\n\n共导出2个项目。${download ? '' : `\n\n${ejectNote}`}`);
+      if (downloaded) await downloaded;
+      await page.context().close();
+    }
+  });
+});
+
 describe('work that would be lost', () => {
   test('leaving asks while a box holds text not written, and not once it is written', async () => {
     const first = await chosenPlugin();
