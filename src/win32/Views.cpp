@@ -111,6 +111,18 @@ std::optional<std::wstring> clipboardText(HWND owner) {
     return text;
 }
 
+// Whether a message is a paste, by any of the EDIT's ways: the context menu's Paste sends
+// WM_PASTE, but the EDIT may paste the keys' way by itself (Wine's does so for Shift+Insert), so
+// the keys count too.
+bool isPaste(UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_PASTE: return true;
+    case WM_KEYDOWN: return wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0;
+    case WM_CHAR: return wParam == 0x16;  // Ctrl+V
+    default: return false;
+    }
+}
+
 }  // namespace
 
 // The control's own handling of a message, then the box's event when it was a click or the
@@ -176,7 +188,25 @@ bool LineBoxView::acceptUserChange() {
     return true;
 }
 
+// Pastes the clipboard as the byte rule keeps it, in one step the user can undo as the EDIT's own
+// paste: the EDIT never takes a pasted line of megabytes only to lose it again, which takes it
+// seconds. False where the EDIT's own paste is left to it (a read-only box pastes nothing).
+bool LineBoxView::pastedByRule() {
+    if (isReadOnly(hwnd_)) return false;
+    const auto pasted = clipboardText(hwnd_);
+    if (!pasted) return true;
+    const auto [start, end] = selection(hwnd_);
+    const std::wstring shown = windowText(hwnd_);
+    const std::wstring proposed = shown.substr(0, start) + *pasted + shown.substr(end);
+    const auto accepted = form::acceptInput(formText(accepted_), formText(proposed), start + pasted->size(), maxBytes_);
+    if (!accepted) return true;  // refused whole: the box stays as it is
+    replaceDifference(hwnd_, shown, wide(accepted->text), TRUE);  // announced by EN_CHANGE as any input
+    SendMessageW(hwnd_, EM_SETSEL, accepted->caret, accepted->caret);
+    return true;
+}
+
 LRESULT LineBoxView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (isPaste(message, wParam) && pastedByRule()) return 0;
     return reporter_.handled(hwnd_, message, wParam, lParam);
 }
 
@@ -302,16 +332,12 @@ bool MemoView::pastedByRule() {
 }
 
 LRESULT MemoView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (isPaste(message, wParam) && pastedByRule()) return 0;
     switch (message) {
     case WM_UNDO:
     case EM_UNDO:
         undo();
         return TRUE;
-    // Every way to paste: the context menu's Paste sends WM_PASTE, but the EDIT may paste the
-    // keys' way by itself (Wine's does so for Shift+Insert), so the keys are taken here too.
-    case WM_PASTE:
-        if (pastedByRule()) return 0;
-        break;
     case WM_GETDLGCODE: {
         // Under the dialog manager a multi-line EDIT wants every key, Tab and Esc too (and closes
         // the window on Esc), and selects all its text when tabbed into. The memo wants the
@@ -325,14 +351,12 @@ LRESULT MemoView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) return 0;
-        if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0 && pastedByRule()) return 0;
         break;
     case WM_CHAR:
         if (wParam == 0x1A) {  // Ctrl+Z
             undo();
             return 0;
         }
-        if (wParam == 0x16 && pastedByRule()) return 0;  // Ctrl+V
         if (wParam == VK_ESCAPE || wParam == VK_TAB) return 0;  // the memo takes no tab character
         break;
     }

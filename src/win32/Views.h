@@ -4,6 +4,7 @@
 //   - a line box checks every change the user made, whatever way the text came in (keys, any
 //     paste, an input method), against the form's byte rule (form/InputLimit.h), puts back what
 //     the rule keeps, and announces only a real change of the user's, never a text set from code;
+//     a paste goes in as the rule keeps it, before the EDIT takes it;
 //   - a memo reports each user edit once, with the lines it touched, and gives the form's
 //     amendments to it the same undo step; the form's own edits cannot be undone; a paste goes
 //     in as the form's paste rule cuts it, so the EDIT never takes megabytes only to lose them;
@@ -83,6 +84,8 @@ public:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    bool pastedByRule();
+
     HWND hwnd_;
     int maxBytes_;
     BoxReporter reporter_;
