@@ -78,7 +78,7 @@ Bytes importedImage(const Bytes& source, Bytes target) {
 
 // The nth write moves nothing, as on a full disk (the same on every system); writes and flushes
 // are counted.
-struct FailingWrite final : FileApi {
+struct FailingWrite final : test::PassThroughFileApi {
     int nth = 0;
     int writes = 0;
     int flushes = 0;
@@ -88,9 +88,6 @@ struct FailingWrite final : FileApi {
         if (opensFailFromWrite > 0 && writes >= opensFailFromWrite) return EIO;
         return systemFileApi().open(p, h);
     }
-    int size(Handle h, std::int64_t& n) override { return systemFileApi().size(h, n); }
-    int seek(Handle h, std::int64_t o) override { return systemFileApi().seek(h, o); }
-    int read(Handle h, char* b, std::size_t n, std::size_t& got) override { return systemFileApi().read(h, b, n, got); }
     int write(Handle h, const char* b, std::size_t n, std::size_t& put) override {
         if (++writes == nth) {
             put = 0;
@@ -102,16 +99,9 @@ struct FailingWrite final : FileApi {
         ++flushes;
         return systemFileApi().flush(h);
     }
-    int close(Handle h) override { return systemFileApi().close(h); }
     int openForReading(const std::string& p, Handle& h) override {
         return p == denied ? EACCES : systemFileApi().openForReading(p, h);
     }
-    int create(const std::string& p, Handle& h) override { return systemFileApi().create(p, h); }
-    int replace(const std::string& from, const std::string& to) override { return systemFileApi().replace(from, to); }
-    int remove(const std::string& p) override { return systemFileApi().remove(p); }
-    int identity(const std::string& p, FileIdentity& id) override { return systemFileApi().identity(p, id); }
-    int facts(const std::string& p, FileFacts& f) override { return systemFileApi().facts(p, f); }
-    int resolve(const std::string& p, std::string& r) override { return systemFileApi().resolve(p, r); }
 };
 
 class FormSettingsTest : public FormTest {

@@ -166,22 +166,10 @@ TEST_F(FormTest, WritesToAMissingFileAreReported) {
 
 // The system's files, with the writes landing where a test says, and the flush failing with an
 // error number that has a text of its own, as a browser's file access does.
-struct LandingFileApi final : FileApi {
+struct LandingFileApi final : test::PassThroughFileApi {
     WriteLanding where = WriteLanding::Storage;
     int flushError = 0;
-    int open(const std::string& p, Handle& h) override { return systemFileApi().open(p, h); }
-    int size(Handle h, std::int64_t& n) override { return systemFileApi().size(h, n); }
-    int seek(Handle h, std::int64_t o) override { return systemFileApi().seek(h, o); }
-    int read(Handle h, char* b, std::size_t n, std::size_t& got) override { return systemFileApi().read(h, b, n, got); }
-    int write(Handle h, const char* b, std::size_t n, std::size_t& put) override { return systemFileApi().write(h, b, n, put); }
     int flush(Handle h) override { return flushError ? flushError : systemFileApi().flush(h); }
-    int close(Handle h) override { return systemFileApi().close(h); }
-    int create(const std::string& p, Handle& h) override { return systemFileApi().create(p, h); }
-    int replace(const std::string& from, const std::string& to) override { return systemFileApi().replace(from, to); }
-    int remove(const std::string& p) override { return systemFileApi().remove(p); }
-    int identity(const std::string& p, FileIdentity& id) override { return systemFileApi().identity(p, id); }
-    int facts(const std::string& p, FileFacts& f) override { return systemFileApi().facts(p, f); }
-    int resolve(const std::string& p, std::string& r) override { return systemFileApi().resolve(p, r); }
     WriteLanding landing(const std::string&) override { return where; }
     std::string describe(int error) override { return error == ENOSPC ? "存储卡满了。" : std::string(); }
 };

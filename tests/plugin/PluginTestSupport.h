@@ -131,6 +131,25 @@ private:
     std::filesystem::path path_;
 };
 
+// The system's files, every call passed on: the base of a test's seam that changes a few calls.
+class PassThroughFileApi : public FileApi {
+public:
+    int open(const std::string& p, Handle& h) override { return systemFileApi().open(p, h); }
+    int size(Handle h, std::int64_t& n) override { return systemFileApi().size(h, n); }
+    int seek(Handle h, std::int64_t o) override { return systemFileApi().seek(h, o); }
+    int read(Handle h, char* b, std::size_t n, std::size_t& got) override { return systemFileApi().read(h, b, n, got); }
+    int write(Handle h, const char* b, std::size_t n, std::size_t& put) override { return systemFileApi().write(h, b, n, put); }
+    int flush(Handle h) override { return systemFileApi().flush(h); }
+    int close(Handle h) override { return systemFileApi().close(h); }
+    int openForReading(const std::string& p, Handle& h) override { return systemFileApi().openForReading(p, h); }
+    int create(const std::string& p, Handle& h) override { return systemFileApi().create(p, h); }
+    int replace(const std::string& from, const std::string& to) override { return systemFileApi().replace(from, to); }
+    int remove(const std::string& p) override { return systemFileApi().remove(p); }
+    int identity(const std::string& p, FileIdentity& id) override { return systemFileApi().identity(p, id); }
+    int facts(const std::string& p, FileFacts& f) override { return systemFileApi().facts(p, f); }
+    int resolve(const std::string& p, std::string& r) override { return systemFileApi().resolve(p, r); }
+};
+
 // Forwards to the operating system and logs every call as "open", "size", "seek N", "read N",
 // "write N", "flush" or "close". Tests add their own entries to the same log (for instance when a number is
 // asked for). One call can be made to fail with an error number, or to move one byte less.
