@@ -383,6 +383,15 @@ describe('a file bigger than the page reads', () => {
   });
 });
 
+// The page opened at `origin` in `context` once its service worker is ready.
+async function visitWithWorker(context, origin) {
+  const page = await context.newPage();
+  await page.goto(`${origin}/index.html`);
+  await waitInteractive(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  return page;
+}
+
 describe('how the page is opened', () => {
   test('on a plain http address other than this computer\'s, the banner names the address as the reason and the remedies', async () => {
     const browser = await launchBrowser({ args: [`--host-resolver-rules=MAP talvo.example 127.0.0.1`] });
@@ -415,10 +424,7 @@ describe('how the page is opened', () => {
     const server = await startServer(folder);
     const context = await shared.browser.newContext();
     try {
-      const page = await context.newPage();
-      await page.goto(`${server.origin}/index.html`);
-      await waitInteractive(page);
-      await page.evaluate(() => navigator.serviceWorker.ready);
+      const page = await visitWithWorker(context, server.origin);
       // A new version of the page, and no room left for the browser to keep it.
       const index = join(folder, 'index.html');
       writeFileSync(index, readFileSync(index, 'utf8').replace('</body>', '<p id="newVersion">2</p>\n</body>'));
@@ -438,10 +444,7 @@ describe('how the page is opened', () => {
     const server = await startServer(siteRoot);
     const context = await shared.browser.newContext();
     try {
-      const page = await context.newPage();
-      await page.goto(`${server.origin}/index.html`);
-      await waitInteractive(page);
-      await page.evaluate(() => navigator.serviceWorker.ready);
+      const page = await visitWithWorker(context, server.origin);
       const kept = await page.evaluate(async () => (await (await caches.open('talvo-page')).keys()).map((r) => new URL(r.url).pathname));
       assert.ok(kept.includes('/index.html') && kept.includes('/talvo.wasm'), kept.join());
       for (const file of kept) assert.ok(existsSync(join(siteRoot, file)), `only the page's own files are kept: ${file}`);
