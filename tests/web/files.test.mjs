@@ -69,6 +69,24 @@ function fillCard(page) {
   });
 }
 
+// In place of the browser's save dialog: the next export goes to the origin-private file `name`,
+// which the dialog empties once the user agrees to replace it, as Chromium's does.
+function saveDialogChooses(page, name) {
+  return page.evaluate((name) => {
+    const writable = FileSystemFileHandle.prototype.createWritable;  // the browser's own, even after fillCard
+    window.showSaveFilePicker = async () => {
+      const handle = await (await navigator.storage.getDirectory()).getFileHandle(name, { create: true });
+      if ((await handle.getFile()).size > 0) await (await writable.call(handle)).close();
+      return handle;
+    };
+  }, name);
+}
+
+async function exportSettings(page) {
+  await page.locator('#fileMenu').click();
+  await page.locator('#exportItem').click();
+}
+
 // Whether closing the page now asks first (the browser's beforeunload question, turned down).
 async function asksBeforeLeaving(page) {
   await page.evaluate(() => window.Talvo.unsaved());
@@ -110,12 +128,8 @@ describe('where a write lands', () => {
   test('a full card during an export: its writable is aborted too, and the box says the disk is full', async () => {
     const { page } = await chosenPlugin();
     await fillCard(page);
-    await page.evaluate(() => {
-      window.showSaveFilePicker = async () =>
-        (await navigator.storage.getDirectory()).getFileHandle('Talvo-settings.toml', { create: true });
-    });
-    await page.locator('#fileMenu').click();
-    await page.locator('#exportItem').click();
+    await saveDialogChooses(page, 'Talvo-settings.toml');
+    await exportSettings(page);
     const shown = await answerBox(page);
     assert.deepEqual([shown.kind, shown.text], ['error', '导出设置失败：\nTalvo-settings.toml\n\nDisk full.']);
     assert.equal(await page.evaluate(() => window.talvoAborts), 1);
@@ -155,13 +169,9 @@ describe('where an exported settings file lands', () => {
   test('saved in place, the done box adds that the browser does not confirm it; downloaded, it does not', async () => {
     for (const download of [false, true]) {
       const { page } = download ? await chosenCopy() : await chosenPlugin();
-      await page.evaluate(() => {
-        window.showSaveFilePicker = async () =>
-          (await navigator.storage.getDirectory()).getFileHandle('Talvo-settings.toml', { create: true });
-      });
+      await saveDialogChooses(page, 'Talvo-settings.toml');
       const downloaded = download ? page.waitForEvent('download') : null;
-      await page.locator('#fileMenu').click();
-      await page.locator('#exportItem').click();
+      await exportSettings(page);
       const shown = await answerBox(page);
       const name = download ? '下载：Talvo-settings.toml' : 'Talvo-settings.toml';
       assert.equal(shown.text, `设置已导出到文件：\n${name}\n\n共导出2个项目。${download ? '' : `\n\n${ejectNote}`}`);
@@ -288,38 +298,11 @@ describe('reading and pickers', () => {
   });
 });
 
-// The page holds a file whole, up to its limit (here lowered below a plug-in's size): a bigger
-// one is refused before it is read, in words, in each way of choosing it.
-// The save picker stands in for the browser's, which empties the file chosen in it once the user
-// agrees to replace it: here the plug-in, chosen by mistake as the settings' file. `failing`: from
-// then on every writable fails to close, as on a card gone read-only.
-function pickPluginToSaveInto(page, { failing = false } = {}) {
-  return page.evaluate((failing) => {
-    window.showSaveFilePicker = async () => {
-      const handle = await (await navigator.storage.getDirectory()).getFileHandle('Talvo.plg');
-      const emptied = await handle.createWritable();
-      await emptied.close();
-      if (failing) {
-        const original = FileSystemFileHandle.prototype.createWritable;
-        FileSystemFileHandle.prototype.createWritable = async function failingWritable(...args) {
-          const real = await original.apply(this, args);
-          return { write: (data) => real.write(data), close: async () => { throw new DOMException('No', 'NoModificationAllowedError'); }, abort: () => real.abort() };
-        };
-      }
-      return handle;
-    };
-  }, failing);
-}
-
-async function exportSettings(page) {
-  await page.locator('#fileMenu').click();
-  await page.locator('#exportItem').click();
-}
-
+// The plug-in chosen by mistake as the settings' file, in a save dialog that empties it.
 describe('the plug-in chosen in the save picker', () => {
   test('gets back the bytes the picker emptied, and the box says settings are not exported into it', async () => {
     const { page, image } = await chosenPlugin();
-    await pickPluginToSaveInto(page);
+    await saveDialogChooses(page, 'Talvo.plg');
     await exportSettings(page);
     const shown = await answerBox(page);
     assert.deepEqual([shown.kind, shown.text], ['information', '不能把设置导出到插件文件本身！']);
@@ -330,7 +313,8 @@ describe('the plug-in chosen in the save picker', () => {
 
   test('where they cannot be written back, the box says so and they come as a download', async () => {
     const { page, image } = await chosenPlugin();
-    await pickPluginToSaveInto(page, { failing: true });
+    await saveDialogChooses(page, 'Talvo.plg');
+    await fillCard(page);
     const downloaded = page.waitForEvent('download');
     await exportSettings(page);
     const shown = await answerBox(page);
@@ -340,10 +324,13 @@ describe('the plug-in chosen in the save picker', () => {
     const download = await downloaded;
     assert.equal(download.suggestedFilename(), 'Talvo.plg');
     assert.ok(readFileSync(await download.path()).equals(image));
+    assert.equal(await page.evaluate(() => window.talvoAborts), 1);
     await page.context().close();
   });
 });
 
+// The page holds a file whole, up to its limit (here lowered below a plug-in's size): a bigger
+// one is refused before it is read, in words, in each way of choosing it.
 describe('a file bigger than the page reads', () => {
   const tooBig = '文件太大（1.2 MB）：浏览器中只能打开不超过1 MB的文件。Talvo插件约1.2 MB，请确认选择的文件。';
   const lowerLimit = (page) => page.evaluate(() => { window.Talvo.files.maxBytes = 1000 * 1000; });
