@@ -98,9 +98,17 @@ QString neitherOldNorNew(const Bytes& actual, const Bytes& old, const Bytes& wan
     return out.join(QStringLiteral("; "));
 }
 
+// Descriptors of files, pipes and sockets. Qt's raster paint engine starts threads of its pool as
+// it needs them, up to one a core, and each has an eventfd of its own until it expires; those
+// come and go with the painting, not with the file calls.
 int openDescriptors() {
-    const std::filesystem::directory_iterator entries("/proc/self/fd");
-    return static_cast<int>(std::distance(begin(entries), end(entries)));
+    int count = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (error || target.rfind("anon_inode:", 0) != 0) ++count;
+    }
+    return count;
 }
 
 // ---- The plug-in every run starts from ----
