@@ -1,4 +1,5 @@
-// The first script of the served page, run before the page is parsed: starts compiling
+// The first script of the served page, which the build puts into the page's head (its hash in the
+// page's Content-Security-Policy), run before the rest of the page is parsed: starts compiling
 // talvo.wasm as it arrives (the page's head asks for it first; the longest wait of the start,
 // which talvo.js would only begin once every script has run), and hands the compiled module to
 // talvo.js (Module.instantiateWasm). Opened from disk (file://) the browser lets the page fetch nothing,
