@@ -14,6 +14,9 @@ import { fullContent, fullMemoLines, layout, makeImage, packPage, pageCountSlotO
 
 const repetitions = Number(process.argv[2] ?? 15);
 const median = (values) => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+// Of [until the next frame, until laid out] pairs.
+const framed = (pairs) => median(pairs.map((p) => p[0]));
+const laidOut = (pairs) => median(pairs.map((p) => p[1]));
 
 // The floors of loading: a bare page that puts the memo's first lines into a textarea and says it
 // is ready, and the same after fetching and compiling the page's own talvo.wasm (the one thing
@@ -50,8 +53,10 @@ async function loadTime(browser, origin, file = 'index.html') {
 }
 
 // Polls until `done` holds, between the page's own tasks, then waits for the next frame: the time
-// until the result is shown (without `frame`, not: a box answered as soon as it is up). Runs in
-// the page.
+// until the result is shown (without `frame`, not: a box answered as soon as it is up). Resolves
+// with the moment the page was laid out with the result, before that wait: a frame comes every
+// 16.7 ms, so the time until the next one says as much about where the work ended within a frame
+// as about the work, and a median of it moves by a frame between runs. Runs in the page.
 const pageHelpers = () => {
   window.talvoBench = {
     until(done, { frame = true } = {}) {
@@ -59,9 +64,15 @@ const pageHelpers = () => {
       return new Promise((resolve, reject) => {
         const channel = new MessageChannel();
         channel.port1.onmessage = () => {
-          if (done()) (frame ? requestAnimationFrame : (f) => f())(() => resolve());
-          else if (performance.now() - start > 30000) reject(new Error('gave up after 30 s'));
-          else channel.port2.postMessage(0);
+          if (!done()) {
+            if (performance.now() - start > 30000) reject(new Error('gave up after 30 s'));
+            else channel.port2.postMessage(0);
+            return;
+          }
+          if (!frame) return resolve(performance.now());
+          document.body.getBoundingClientRect();  // lays the page out now
+          const laidOut = performance.now();
+          requestAnimationFrame(() => resolve(laidOut));
         };
         channel.port2.postMessage(0);
       });
@@ -129,8 +140,8 @@ async function main() {
       await window.Talvo.idle();
       const start = performance.now();
       document.getElementById('filebut').click();
-      await window.talvoBench.until(() => window.talvoBench.memoLines(memo) === 396 && document.getElementById('djhtxt').value === '1');
-      return performance.now() - start;
+      const laidOut = await window.talvoBench.until(() => window.talvoBench.memoLines(memo) === 396 && document.getElementById('djhtxt').value === '1');
+      return [performance.now() - start, laidOut - start];
     });
     const chooseFloorOnce = () => page.evaluate(async ({ base, stride, slot }) => {
       const bare = document.getElementById('floorMemo');
@@ -144,8 +155,8 @@ async function main() {
       for (let b = 1; b <= pages; ++b)
         for (let k = 0; k < 4; ++k) lines.push(decoder.decode(bytes.subarray(base + stride * b + 40 * k, base + stride * b + 40 * k + 40)));
       bare.value = lines.join('\n');
-      await window.talvoBench.until(() => window.talvoBench.memoLines(bare) === 396);
-      return performance.now() - start;
+      const laidOut = await window.talvoBench.until(() => window.talvoBench.memoLines(bare) === 396);
+      return [performance.now() - start, laidOut - start];
     }, { base: pageOffset(1, 0), stride: layout.pageStride, slot: pageCountSlotOffset(1) });
     const dismiss = () => page.evaluate(() => document.querySelectorAll('dialog[open]').forEach((d) => d.close()));
     await chooseOnce();
@@ -156,7 +167,8 @@ async function main() {
       chooses.push(await chooseOnce());
       chooseFloors.push(await chooseFloorOnce());
     }
-    rows.push(['choose a full image until project 1 shows its 396 lines', median(chooses), median(chooseFloors)]);
+    rows.push(['choose a full image until project 1 shows its 396 lines', framed(chooses), framed(chooseFloors)]);
+    rows.push(['the same until the page is laid out with them (no wait for the next frame)', laidOut(chooses), laidOut(chooseFloors)]);
 
     // Writing the 99-page memo until the done box shows; the floor writes the same page count and
     // pages at the same places with createWritable, write and close, then shows a bare box.
@@ -215,8 +227,8 @@ async function main() {
       // The form says so before it cuts: the box is answered at once.
       await window.talvoBench.until(() => document.querySelector('dialog[open]') !== null, { frame: false });
       document.getElementById('msgbox-ok').click();
-      await window.talvoBench.until(() => window.talvoBench.memoLines(memo) === 396);
-      const elapsed = performance.now() - start;
+      const laidOut = await window.talvoBench.until(() => window.talvoBench.memoLines(memo) === 396);
+      const elapsed = [performance.now() - start, laidOut - start];
       await window.Talvo.idle();
       return elapsed;
     });
@@ -236,8 +248,8 @@ async function main() {
         bare.focus();
       }
       bare.value = text.split('\n', 396).join('\n');
-      await window.talvoBench.until(() => window.talvoBench.memoLines(bare) === 396);
-      return performance.now() - start;
+      const laidOut = await window.talvoBench.until(() => window.talvoBench.memoLines(bare) === 396);
+      return [performance.now() - start, laidOut - start];
     }, withBox);
     await pasteOnce();
     await pasteFloorOnce(false);
@@ -250,8 +262,10 @@ async function main() {
       pasteFloors.push(await pasteFloorOnce(false));
       pasteBoxFloors.push(await pasteFloorOnce(true));
     }
-    rows.push(['paste 100,000 lines until 396 remain (floor: the memo set to them from plain JS)', median(pastes), median(pasteFloors)]);
-    rows.push(['paste 100,000 lines until 396 remain (floor: the same after a bare box shown and answered)', median(pastes), median(pasteBoxFloors)]);
+    rows.push(['paste 100,000 lines until 396 remain (floor: the memo set to them from plain JS)', framed(pastes), framed(pasteFloors)]);
+    rows.push(['paste 100,000 lines until 396 remain (floor: the same after a bare box shown and answered)', framed(pastes), framed(pasteBoxFloors)]);
+    rows.push(['the same paste until the page is laid out with them (floor: the memo set from plain JS)', laidOut(pastes), laidOut(pasteFloors)]);
+    rows.push(['the same paste until the page is laid out with them (floor: with a bare box)', laidOut(pastes), laidOut(pasteBoxFloors)]);
     await page.context().close();
 
     const ms = (v) => `${v.toFixed(1)} ms`;
