@@ -8,6 +8,8 @@ file(READ ${SCRIPT} page)
 file(READ ${MODULE} module)
 string(REPLACE "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; connect-src 'self'"
        "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; connect-src data:" html "${html}")
+# Its only worker is the check of the fonts (signs.js), from a blob: address; no service worker.
+string(REPLACE "worker-src 'self' blob:" "worker-src blob:" html "${html}")
 string(REPLACE "<link rel=\"stylesheet\" href=\"talvo.css\">" "<style>\n${css}</style>" html "${html}")
 # Inline scripts end at the first "</script": none of ours may hold one.
 string(REPLACE "</script" "<\\/script" page "${page}")

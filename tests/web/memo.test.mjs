@@ -241,6 +241,7 @@ describe('looks', () => {
 
   test('the signs for control and stray bytes are drawn by a system font; where none draws one, the page says so', async () => {
     const page = await chosen();
+    await page.evaluate(() => Talvo.signsChecked());  // the page's own check at start, not to come after
     // A character no font here has (the last of the private-use planes) is found undrawn among
     // drawn ones, and the note names it and fonts that draw the signs.
     const undrawn = await page.evaluate(() => Talvo.undrawnSigns('13px monospace', ['\u2409', '\u{10FFFD}', '\u28FF']));
@@ -257,6 +258,39 @@ describe('looks', () => {
     assert.equal(await note.isHidden(), true);
     await page.context().close();
   });
+
+  // The check's drawings make the browser look through every font of the system, which takes tens
+  // of milliseconds on a slow computer: a worker does it, so that a key pressed meanwhile does not
+  // wait; where the page may start no worker, the page draws them itself, to the same answer.
+  const countWorkers = () => {
+    const Started = window.Worker;
+    window.talvoWorkers = [];
+    window.Worker = class extends Started {
+      constructor(address, options) {
+        super(address, options);
+        window.talvoWorkers.push(String(address));
+      }
+    };
+  };
+  for (const [name, noWorkers] of [['in a worker', false], ['without workers', true]]) {
+    test(`the page's check of the fonts, ${name}, finds every sign drawn here`, async () => {
+      const scripts = noWorkers ? [() => { delete window.Worker; }] : [countWorkers];
+      const page = await openPage(shared.browser, shared.server.origin, { scripts });
+      await page.evaluate(() => Talvo.signsChecked());
+      await page.evaluate(() => Talvo.showSignsNote(['\u2409']));
+      assert.equal(await page.locator('#signs').isVisible(), true);
+      const before = await page.evaluate(() => window.talvoWorkers?.length ?? 0);
+      await page.evaluate(() => Talvo.checkSigns());
+      assert.equal(await page.locator('#signs').isHidden(), true);
+      if (!noWorkers) {
+        const workers = await page.evaluate(() => window.talvoWorkers);
+        assert.equal(workers.length, before + 1, workers.join());
+        assert.ok(workers.every((address) => address.startsWith('blob:')), workers.join());
+      }
+      assert.deepEqual(page.pageErrors, []);
+      await page.context().close();
+    });
+  }
 
   test('a file dropped while a box is open is not taken, not even after the box', async () => {
     const page = await openPage(shared.browser, shared.server.origin, { query: '?mode=download', overridePicker: false });

@@ -22,6 +22,7 @@ test('the page requests only its own files, and its policy allows nothing else',
 
   assert.ok(requested.length > 0);
   for (const url of requested) {
+    if (url.startsWith('blob:')) continue;  // made by the page itself (the font check's worker)
     const parsed = new URL(url);
     assert.equal(parsed.origin, shared.server.origin, `request to another place: ${url}`);
     const path = decodeURIComponent(parsed.pathname);

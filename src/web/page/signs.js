@@ -6,12 +6,12 @@ import { $ } from './captions.js';
 import { fit } from './fit.js';
 
 const signSamples = ['\u2409', '\u240D', '\u2421', '\u2881', '\u28FF'];
-const noGlyph = '\uFFFF';  // a noncharacter, which no font has: the browser's "no glyph" box
 
 // Which of `samples` the browser draws in `font` (a CSS font, fallbacks included) as it draws a
-// character no font has.
-export function undrawnSigns(font, samples = signSamples) {
-  const canvas = document.createElement('canvas');
+// character no font has. Self-contained: the page's check runs it in a worker too.
+export function undrawnSigns(font, samples) {
+  const noGlyph = '\uFFFF';  // a noncharacter, which no font has: the browser's "no glyph" box
+  const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(48, 48) : document.createElement('canvas');
   canvas.width = canvas.height = 48;
   const context = canvas.getContext('2d', { willReadFrequently: true });
   if (!context) return [];  // no canvas to ask: say nothing rather than something wrong
@@ -37,11 +37,35 @@ export function showSignsNote(undrawn) {
   fit();
 }
 
-// The check of the memo's own font, and its note.
-export function checkSigns() {
+// The check of the memo's own font, and its note. The check's first drawing makes the browser
+// look through every font of the system for the character no font has, which takes tens of
+// milliseconds on a slow computer: in a worker, a key pressed meanwhile does not wait for it.
+// Where the page may start no worker (a browser without OffscreenCanvas, or one that refuses),
+// the page draws them itself.
+export async function checkSigns() {
   const style = getComputedStyle($('NRtxt'));
-  showSignsNote(undrawnSigns(`${style.fontSize} ${style.fontFamily}`));
+  const font = `${style.fontSize} ${style.fontFamily}`;
+  showSignsNote(await inWorker(undrawnSigns, [font, signSamples]).catch(() => undrawnSigns(font, signSamples)));
 }
 
-// When the page is idle after its start, which the check must not hold up.
-export const startSigns = () => (window.requestIdleCallback || setTimeout)(checkSigns);
+// `job(...args)`, a function that uses nothing outside itself, run in a worker of its own.
+function inWorker(job, args) {
+  return new Promise((resolve, reject) => {
+    if (typeof OffscreenCanvas !== 'function' || typeof Worker !== 'function') throw new Error('no worker');
+    const source = `onmessage = (event) => postMessage((${job})(...event.data));`;
+    const address = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    const worker = new Worker(address);
+    const end = (settle) => (value) => { worker.terminate(); URL.revokeObjectURL(address); settle(value); };
+    worker.onmessage = end((event) => resolve(event.data));
+    worker.onerror = end(() => reject(new Error('the worker failed')));
+    worker.postMessage(args);
+  });
+}
+
+// When the page is idle after its start, which the check must not hold up. signsChecked() is
+// the end of that check.
+let startCheck = Promise.resolve();
+export function startSigns() {
+  startCheck = new Promise((done) => (window.requestIdleCallback || setTimeout)(() => checkSigns().finally(done)));
+}
+export const signsChecked = () => startCheck;

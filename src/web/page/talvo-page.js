@@ -8,7 +8,8 @@
 // does; Talvo.idle() resolves when every action passed on has ended, Talvo.settled() also when
 // a box waits for its answer; Talvo.boxLog lists every box shown ({kind, text}); ?mode=download
 // forces the download mode; Talvo.undrawnSigns(font, samples), Talvo.showSignsNote(signs) and
-// Talvo.checkSigns() are the check of the fonts, its note and both for the memo's font.
+// Talvo.checkSigns() are the check of the fonts, its note and both for the memo's font;
+// Talvo.signsChecked() resolves when the check at start has ended.
 //
 // The build joins the modules into the page's one script (PageScript.cmake), without their import
 // and export lines, so their top-level names must differ from each other's.
@@ -26,7 +27,7 @@ import { startKeys, stopKeys } from './keys.js';
 import { startLeaving, unsaved } from './leaving.js';
 import { addMenu, setMenuEnabled, startMenu } from './menu.js';
 import { downloadMode, showMode } from './mode.js';
-import { checkSigns, showSignsNote, startSigns, undrawnSigns } from './signs.js';
+import { checkSigns, showSignsNote, signsChecked, startSigns, undrawnSigns } from './signs.js';
 
 // talvo-start.js may have begun the module's loading already (Module.instantiateWasm).
 window.Module = Object.assign(window.Module || {}, {
@@ -66,7 +67,7 @@ async function closeWindow() {
 const Talvo = {
   fromHeap, toHeap, addControl, addStatusPanel, addMenu, setMenuEnabled, ready, whenReady, idle, settled, closeWindow,
   chooseFile: (...args) => { showMemoChanges(); return chooseFile(...args); },
-  files, boxLog, downloadMode, dropHandle, dropFile, unsaved, undrawnSigns, showSignsNote, checkSigns,
+  files, boxLog, downloadMode, dropHandle, dropFile, unsaved, undrawnSigns, showSignsNote, checkSigns, signsChecked,
   // While a box waits for the user, the file may change: what was read is read again after it.
   // The user sees the window as the form left it behind a box or a picker.
   messageBox: (kind, text) => { showMemoChanges(); files.readCache.clear(); return messageBox(kind, text); },
