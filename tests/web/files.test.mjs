@@ -427,6 +427,35 @@ describe('how the page is opened', () => {
     }
   });
 
+  test('a new version lets go of the files an older one kept that it has no more', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'talvo-site-'));
+    cpSync(siteRoot, folder, { recursive: true });
+    const server = await startServer(folder);
+    const context = await shared.browser.newContext();
+    try {
+      const page = await visitWithWorker(context, server.origin);
+      // A file of an older version, still kept.
+      await page.evaluate(async () => (await caches.open('talvo-page')).put('talvo-old.js', new Response('// old')));
+      const worker = join(folder, 'talvo-sw.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8') + '\n// a new version\n');
+      const kept = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        // Activated once its activation's work has ended.
+        const next = registration.installing ?? registration.waiting;
+        if (!next) throw new Error('no new version was installed');
+        if (next.state !== 'activated')
+          await new Promise((resolve) => next.addEventListener('statechange', () => next.state === 'activated' && resolve()));
+        return (await (await caches.open('talvo-page')).keys()).map((r) => new URL(r.url).pathname);
+      });
+      assert.ok(!kept.includes('/talvo-old.js') && kept.includes('/index.html'), kept.join());
+    } finally {
+      await context.close();
+      await server.close().catch(() => {});
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
   test('once visited, the page opens again without a network', async () => {
     const server = await startServer(siteRoot);
     const context = await shared.browser.newContext();

@@ -11,8 +11,13 @@ self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
 });
 
+// A new version may have fewer files: what an older one kept and this one does not is let go.
 self.addEventListener('activate', (event) => {
-  event.waitUntil(self.clients.claim());
+  event.waitUntil((async () => {
+    const cache = await caches.open(cacheName);
+    for (const request of await cache.keys()) if (!keptName(request)) await cache.delete(request);
+    await self.clients.claim();
+  })());
 });
 
 // Of the site's own files only; a page address with a query (?mode=download) is the page.
