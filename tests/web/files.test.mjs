@@ -370,6 +370,22 @@ describe('a file bigger than the page reads', () => {
   });
 });
 
+// `body({ folder, origin, context })` with a copy of the site in `folder`, served at `origin`, and a
+// browser context of its own; all three go afterwards.
+async function withSiteCopy(body) {
+  const folder = mkdtempSync(join(tmpdir(), 'talvo-site-'));
+  cpSync(siteRoot, folder, { recursive: true });
+  const server = await startServer(folder);
+  const context = await shared.browser.newContext();
+  try {
+    await body({ folder, origin: server.origin, context });
+  } finally {
+    await context.close();
+    await server.close().catch(() => {});
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // The page opened at `origin` in `context` once its service worker is ready.
 async function visitWithWorker(context, origin) {
   const page = await context.newPage();
@@ -405,35 +421,22 @@ describe('how the page is opened', () => {
     await context.close();
   });
 
-  test('a new version comes from the network even where the kept copy cannot be updated (a full disk)', async () => {
-    const folder = mkdtempSync(join(tmpdir(), 'talvo-site-'));
-    cpSync(siteRoot, folder, { recursive: true });
-    const server = await startServer(folder);
-    const context = await shared.browser.newContext();
-    try {
-      const page = await visitWithWorker(context, server.origin);
+  test('a new version comes from the network even where the kept copy cannot be updated (a full disk)', () =>
+    withSiteCopy(async ({ folder, origin, context }) => {
+      const page = await visitWithWorker(context, origin);
       // A new version of the page, and no room left for the browser to keep it.
       const index = join(folder, 'index.html');
       writeFileSync(index, readFileSync(index, 'utf8').replace('</body>', '<p id="newVersion">2</p>\n</body>'));
       const cdp = await context.newCDPSession(page);
-      await cdp.send('Storage.overrideQuotaForOrigin', { origin: server.origin, quotaSize: 1 });
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
       await page.reload();
       await waitInteractive(page);
       assert.equal(await page.locator('#newVersion').count(), 1);
-    } finally {
-      await context.close();
-      await server.close().catch(() => {});
-      rmSync(folder, { recursive: true, force: true });
-    }
-  });
+    }));
 
-  test('a new version lets go of the files an older one kept that it has no more', async () => {
-    const folder = mkdtempSync(join(tmpdir(), 'talvo-site-'));
-    cpSync(siteRoot, folder, { recursive: true });
-    const server = await startServer(folder);
-    const context = await shared.browser.newContext();
-    try {
-      const page = await visitWithWorker(context, server.origin);
+  test('a new version lets go of the files an older one kept that it has no more', () =>
+    withSiteCopy(async ({ folder, origin, context }) => {
+      const page = await visitWithWorker(context, origin);
       // A file of an older version, still kept.
       await page.evaluate(async () => (await caches.open('talvo-page')).put('talvo-old.js', new Response('// old')));
       const worker = join(folder, 'talvo-sw.js');
@@ -449,12 +452,7 @@ describe('how the page is opened', () => {
         return (await (await caches.open('talvo-page')).keys()).map((r) => new URL(r.url).pathname);
       });
       assert.ok(!kept.includes('/talvo-old.js') && kept.includes('/index.html'), kept.join());
-    } finally {
-      await context.close();
-      await server.close().catch(() => {});
-      rmSync(folder, { recursive: true, force: true });
-    }
-  });
+    }));
 
   test('once visited, the page opens again without a network', async () => {
     const server = await startServer(siteRoot);
