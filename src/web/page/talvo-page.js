@@ -38,6 +38,7 @@ window.Module = Object.assign(window.Module || {}, {
 let markReady;
 const whenReady = new Promise((resolve) => { markReady = resolve; });
 function ready() {
+  showMemoChanges();  // the memos' first lines, put in by the start as by an action
   readLimits();
   arrangeInTabOrder();
   showMode();  // the banner's height is part of what the window is fitted into
