@@ -31,9 +31,13 @@ var Module = window.Module || {};
       .catch((error) => console.error('talvo.wasm could not be loaded:', error));
     return {};  // the exports come later, through receive
   };
+  // Once the page has started and is idle: installing the worker fetches and keeps every file of
+  // the page again, which on a computer of two cores made the window's start a tenth slower.
   if ('serviceWorker' in navigator) {
+    const register = () => navigator.serviceWorker.register('talvo-sw.js').catch((error) => console.error(error));
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('talvo-sw.js').catch((error) => console.error(error));
+      if (window.requestIdleCallback) requestIdleCallback(register, { timeout: 5000 });
+      else setTimeout(register, 1000);
     });
   }
 })();
