@@ -279,12 +279,13 @@ describe('looks', () => {
       await page.evaluate(() => Talvo.signsChecked());
       await page.evaluate(() => Talvo.showSignsNote(['\u2409']));
       assert.equal(await page.locator('#signs').isVisible(), true);
-      const before = await page.evaluate(() => window.talvoWorkers?.length ?? 0);
+      const started = () => page.evaluate(() => window.talvoWorkers ?? []);
+      const before = await started();
       await page.evaluate(() => Talvo.checkSigns());
       assert.equal(await page.locator('#signs').isHidden(), true);
       if (!noWorkers) {
-        const workers = await page.evaluate(() => window.talvoWorkers);
-        assert.equal(workers.length, before + 1, workers.join());
+        const workers = await started();
+        assert.equal(workers.length, before.length + 1, workers.join());
         assert.ok(workers.every((address) => address.startsWith('blob:')), workers.join());
       }
       assert.deepEqual(page.pageErrors, []);

@@ -89,11 +89,11 @@ describe('start and choosing', () => {
       assert.equal(await box(page, name).isDisabled(), false, `${name} enabled at start`);
     assert.equal(await text(page, 'ntrusrtxt'), 'Cheat HotKey List');
     // The memos show their first lines from the start, before anything is done.
-    assert.deepEqual(await page.evaluate(() => document.getElementById('NRtxt').value.split('\n')), [
+    assert.deepEqual(await lines(page, 'NRtxt'), [
       '01 Max MP = Select + →', '02 Max HP = Start + ←', '03 无限能量 = R + X', '04 最大金币 = L + X', '05 最大点数 = Start + ↑',
-      '1234567890123456789012345678901234567890', '中文测试中文测试中文测试中文测试中文测试', '']);
-    assert.deepEqual(await page.evaluate(() => document.getElementById('xiangmuTxt').value.split('\n')),
-      ['01 45678901234567890123456789012345678', '12345678901234567890123456789012345678', '']);
+      '1234567890123456789012345678901234567890', '中文测试中文测试中文测试中文测试中文测试']);
+    assert.deepEqual(await lines(page, 'xiangmuTxt'),
+      ['01 45678901234567890123456789012345678', '12345678901234567890123456789012345678']);
     await box(page, 'usrclear').click();
     assert.equal(await text(page, 'ntrusrtxt'), '');
     await box(page, 'memoCleanBut').click();

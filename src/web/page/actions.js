@@ -9,12 +9,14 @@ const actionEndListeners = [];
 const callListeners = [];
 export const afterEachAction = (listener) => actionEndListeners.push(listener);
 export const beforeEachCall = (listener) => callListeners.push(listener);
+// What follows an action: also the end of the start, which is no action but changes the window.
+export const actionEnded = () => actionEndListeners.forEach((listener) => listener());
 
 export function run(step) {
   ++pending;
   document.body.dataset.busy = String(pending);
   chain = chain.then(step).catch((e) => console.error(e)).finally(() => {
-    actionEndListeners.forEach((listener) => listener());
+    actionEnded();
     if (--pending === 0) {
       delete document.body.dataset.busy;
       idleWaiters.forEach((resolve) => resolve());

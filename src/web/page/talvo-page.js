@@ -13,7 +13,7 @@
 //
 // The build joins the modules into the page's one script (PageScript.cmake), without their import
 // and export lines, so their top-level names must differ from each other's.
-import { idle, settled } from './actions.js';
+import { actionEnded, idle, settled } from './actions.js';
 import { boxLog, messageBox } from './boxes.js';
 import { $ } from './captions.js';
 import {
@@ -38,7 +38,7 @@ window.Module = Object.assign(window.Module || {}, {
 let markReady;
 const whenReady = new Promise((resolve) => { markReady = resolve; });
 function ready() {
-  showMemoChanges();  // the memos' first lines, put in by the start as by an action
+  actionEnded();  // the start put the memos' first lines in, as an action would
   readLimits();
   arrangeInTabOrder();
   showMode();  // the banner's height is part of what the window is fitted into
