@@ -1,10 +1,16 @@
 # Makes the site's service worker: page/talvo-sw.js with the list of the files it keeps (FILES,
-# separated by commas) in place of its marker.
+# separated by commas, each in SITE) and a digest of their contents in place of its markers.
 file(READ ${IN} text)
 string(REPLACE "," ";" files "${FILES}")
 set(list "")
+set(digests "")
 foreach(f IN LISTS files)
   string(APPEND list "'${f}', ")
+  file(SHA256 ${SITE}/${f} digest)
+  string(APPEND digests "${f} ${digest}\n")
 endforeach()
+string(SHA256 digest "${digests}")
+string(SUBSTRING "${digest}" 0 16 digest)
 string(REPLACE "/*TALVO_SITE_FILES*/" "${list}" text "${text}")
+string(REPLACE "/*TALVO_SITE_DIGEST*/" "${digest}" text "${text}")
 file(WRITE ${OUT} "${text}")

@@ -395,6 +395,37 @@ async function visitWithWorker(context, origin) {
   return page;
 }
 
+// What the page's origin keeps: {cache name: {path: text, or the size of a binary file}}.
+function keptFiles(page) {
+  return page.evaluate(async () => {
+    const kept = {};
+    for (const name of await caches.keys()) {
+      const cache = await caches.open(name);
+      kept[name] = {};
+      for (const request of await cache.keys()) {
+        const path = new URL(request.url).pathname;
+        const response = await cache.match(request);
+        kept[name][path] = path.endsWith('.wasm') ? (await response.arrayBuffer()).byteLength : await response.text();
+      }
+    }
+    return kept;
+  });
+}
+
+// Installs the worker now at the site (as the browser does once it finds it changed), and waits
+// until it is in place.
+function updateWorker(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    // Activated once its activation's work has ended.
+    const next = registration.installing ?? registration.waiting;
+    if (!next) throw new Error('no new version was installed');
+    if (next.state !== 'activated')
+      await new Promise((resolve) => next.addEventListener('statechange', () => next.state === 'activated' && resolve()));
+  });
+}
+
 describe('how the page is opened', () => {
   test('on a plain http address other than this computer\'s, the banner names the address as the reason and the remedies', async () => {
     const browser = await launchBrowser({ args: [`--host-resolver-rules=MAP talvo.example 127.0.0.1`] });
@@ -434,24 +465,42 @@ describe('how the page is opened', () => {
       assert.equal(await page.locator('#newVersion').count(), 1);
     }));
 
-  test('a new version lets go of the files an older one kept that it has no more', () =>
+  test('a new version lets go of what an older one kept', () =>
     withSiteCopy(async ({ folder, origin, context }) => {
       const page = await visitWithWorker(context, origin);
-      // A file of an older version, still kept.
+      // The files of an older version, still kept.
       await page.evaluate(async () => (await caches.open('talvo-page')).put('talvo-old.js', new Response('// old')));
       const worker = join(folder, 'talvo-sw.js');
       writeFileSync(worker, readFileSync(worker, 'utf8') + '\n// a new version\n');
-      const kept = await page.evaluate(async () => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        await registration.update();
-        // Activated once its activation's work has ended.
-        const next = registration.installing ?? registration.waiting;
-        if (!next) throw new Error('no new version was installed');
-        if (next.state !== 'activated')
-          await new Promise((resolve) => next.addEventListener('statechange', () => next.state === 'activated' && resolve()));
-        return (await (await caches.open('talvo-page')).keys()).map((r) => new URL(r.url).pathname);
-      });
-      assert.ok(!kept.includes('/talvo-old.js') && kept.includes('/index.html'), kept.join());
+      await updateWorker(page);
+      const kept = await keptFiles(page);
+      assert.equal(Object.keys(kept).length, 1, Object.keys(kept).join());
+      assert.ok(Object.values(kept)[0]['/index.html'], Object.keys(Object.values(kept)[0]).join());
+    }));
+
+  // Offline, the page opens from what is kept: one version's files, never some of a newer one's.
+  test('the kept files are one version\'s: a load keeps nothing, a new worker keeps its version whole', () =>
+    withSiteCopy(async ({ folder, origin, context }) => {
+      const page = await visitWithWorker(context, origin);
+      const installed = await keptFiles(page);
+      const index = join(folder, 'index.html');
+      const first = readFileSync(index, 'utf8');
+      assert.deepEqual(Object.values(installed).map((files) => files['/index.html']), [first]);
+      // A file of the site changes; the load takes it from the network and keeps nothing.
+      const changed = first.replace('</body>', '<p id="newVersion">2</p>\n</body>');
+      writeFileSync(index, changed);
+      await page.reload();
+      await waitInteractive(page);
+      assert.equal(await page.locator('#newVersion').count(), 1);
+      assert.deepEqual(await keptFiles(page), installed);
+      // The build makes a new worker with every new version: it keeps the new files.
+      const worker = join(folder, 'talvo-sw.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/talvo-page-[0-9a-f]+/, 'talvo-page-0123456789abcdef'));
+      await updateWorker(page);
+      const now = await keptFiles(page);
+      assert.deepEqual(Object.keys(now), ['talvo-page-0123456789abcdef']);
+      assert.equal(now['talvo-page-0123456789abcdef']['/index.html'], changed);
+      assert.deepEqual(Object.keys(now['talvo-page-0123456789abcdef']).sort(), Object.keys(Object.values(installed)[0]).sort());
     }));
 
   test('once visited, the page opens again without a network', async () => {
@@ -459,7 +508,7 @@ describe('how the page is opened', () => {
     const context = await shared.browser.newContext();
     try {
       const page = await visitWithWorker(context, server.origin);
-      const kept = await page.evaluate(async () => (await (await caches.open('talvo-page')).keys()).map((r) => new URL(r.url).pathname));
+      const kept = Object.values(await keptFiles(page)).flatMap((files) => Object.keys(files));
       assert.ok(kept.includes('/index.html') && kept.includes('/talvo.wasm'), kept.join());
       for (const file of kept) assert.ok(existsSync(join(siteRoot, file)), `only the page's own files are kept: ${file}`);
       await server.close();

@@ -1,21 +1,27 @@
 // The page's service worker: keeps the page's own files (and nothing else) so that the page also
 // opens without a network once it has been visited. Every file comes from the network while
 // there is one, so a new version is taken at once; the copy kept is only for when there is none.
-// The build puts the list of the site's files in place of the marker below.
+// The build puts the list of the site's files and a digest of their contents in place of the
+// markers below: a new version of any file is a new worker, which keeps that version's files
+// whole when it is installed. A load stores nothing, and the kept files are always one version's.
 'use strict';
 
-const cacheName = 'talvo-page';
 const files = [/*TALVO_SITE_FILES*/];
+const cacheName = 'talvo-page-/*TALVO_SITE_DIGEST*/';
 
+// Straight from the server, past the browser's own cache, which may hold an older version.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
-});
-
-// A new version may have fewer files: what an older one kept and this one does not is let go.
-self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(cacheName);
-    for (const request of await cache.keys()) if (!keptName(request)) await cache.delete(request);
+    await cache.addAll(files.map((name) => new Request(name, { cache: 'reload' })));
+    await self.skipWaiting();
+  })());
+});
+
+// What an older version kept is let go once this one is in place.
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) if (name !== cacheName) await caches.delete(name);
     await self.clients.claim();
   })());
 });
@@ -34,21 +40,12 @@ self.addEventListener('fetch', (event) => {
   const name = keptName(event.request);
   if (!name) return;
   event.respondWith((async () => {
-    let response;
     try {
-      response = await fetch(event.request);
+      return await fetch(event.request);
     } catch (offline) {
       const kept = await (await caches.open(cacheName)).match(name);
       if (kept) return kept;
       throw offline;
     }
-    // Kept on the side: the page gets the bytes as they arrive (the wasm compiles meanwhile), and
-    // where the browser cannot keep them (a full disk) the page still gets the network's files,
-    // not the older copies kept before.
-    if (response.ok) {
-      const copy = response.clone();
-      event.waitUntil(caches.open(cacheName).then((cache) => cache.put(name, copy)).catch(() => {}));
-    }
-    return response;
   })());
 });
