@@ -52,6 +52,33 @@ async function loadTime(browser, origin, file = 'index.html') {
   return elapsed;
 }
 
+// A page visited before, opened again: `reload()` resolves with the time of a reload until the page
+// is ready, measured as in loadTime. With `worker`, the page's service worker is in place, as for
+// a returning visitor; without, the browser context runs none.
+async function visitedPage(browser, origin, worker) {
+  const context = await browser.newContext({ serviceWorkers: worker ? 'allow' : 'block' });
+  await context.addInitScript(() => {
+    const check = () => {
+      if (document.body?.dataset.ready === '1') window.talvoInteractiveAt = performance.now();
+      else setTimeout(check, 1);
+    };
+    check();
+  });
+  const page = await context.newPage();
+  await page.goto(`${origin}/index.html`);
+  await waitInteractive(page);
+  if (worker) await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+  const reload = async () => {
+    await page.reload();
+    await waitInteractive(page);
+    await page.waitForFunction(() => window.talvoInteractiveAt !== undefined);
+    if (worker && !(await page.evaluate(() => navigator.serviceWorker.controller !== null)))
+      throw new Error('the reload did not go through the service worker');
+    return page.evaluate(() => window.talvoInteractiveAt);
+  };
+  return { reload, close: () => context.close() };
+}
+
 // Polls until `done` holds, between the page's own tasks, then waits for the next frame: the time
 // until the result is shown (without `frame`, not: a box answered as soon as it is up). Resolves
 // with the moment the page was laid out with the result, before that wait: a frame comes every
@@ -117,6 +144,22 @@ async function main() {
     }
     rows.push(['load to interactive (floor: the same wasm fetched and compiled)', median(loads), median(wasmFloorLoads)]);
     rows.push(['load to interactive (floor: a bare page)', median(loads), median(bareFloorLoads)]);
+
+    // A returning visitor's load, through the service worker; the floor is the same reload where
+    // no service worker runs.
+    const withWorker = await visitedPage(browser, site.origin, true);
+    const withoutWorker = await visitedPage(browser, site.origin, false);
+    await withWorker.reload();
+    await withoutWorker.reload();
+    const reloads = [];
+    const workerlessReloads = [];
+    for (let i = 0; i < repetitions; ++i) {
+      reloads.push(await withWorker.reload());
+      workerlessReloads.push(await withoutWorker.reload());
+    }
+    await withWorker.close();
+    await withoutWorker.close();
+    rows.push(['load again, through the service worker (floor: the same reload without one)', median(reloads), median(workerlessReloads)]);
 
     // Choosing a full image until project 1 shows its 396 lines; the floor reads the same file
     // whole and puts the same 396 lines into a bare textarea of the memo's size and font.
