@@ -4,11 +4,15 @@
 let chain = Promise.resolve();
 let pending = 0;
 let idleWaiters = [];
-// What other modules do after every action, and before every call into the module.
+// What other modules do after every action, before every call into the module, and before an
+// action waits for the user (a box or a picker).
 const actionEndListeners = [];
 const callListeners = [];
+const userWaitListeners = [];
 export const afterEachAction = (listener) => actionEndListeners.push(listener);
 export const beforeEachCall = (listener) => callListeners.push(listener);
+export const beforeUserWaits = (listener) => userWaitListeners.push(listener);
+export const userWaits = () => userWaitListeners.forEach((listener) => listener());
 // What follows an action: also the end of the start, which is no action but changes the window.
 export const actionEnded = () => actionEndListeners.forEach((listener) => listener());
 

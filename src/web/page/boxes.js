@@ -1,11 +1,12 @@
 // Boxes: modal, captioned "Talvo ConfigTool"; the handler waits for the answer.
-import { boxShownToWaiters } from './actions.js';
+import { boxShownToWaiters, userWaits } from './actions.js';
 import { $ } from './captions.js';
 
 // Every box shown, as {kind, text}, for tests and tools.
 export const boxLog = [];
 
 export function messageBox(kind, text) {
+  userWaits();
   const kindName = ['information', 'error', 'question'][kind];
   boxLog.push({ kind: kindName, text });
   const box = $('msgbox');

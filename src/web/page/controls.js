@@ -1,7 +1,7 @@
 // The controls of the table (form/FormLayout.h) as elements: single-line boxes, memos, labels,
 // buttons and the status bar, each passing on what the user does to the form; their places at
 // the scale the window is laid out at; a memo's undo history.
-import { afterEachAction, call } from './actions.js';
+import { afterEachAction, beforeUserWaits, call } from './actions.js';
 import { $, accessLetter, showCaption } from './captions.js';
 import { fromHeap, toHeap } from './heap.js';
 
@@ -41,12 +41,13 @@ const historyDepth = 500;
 // acts on the memo: a paste of long lines is wrapped in thousands of changes, each of which the
 // browser would copy and lay out whole.
 const changedMemos = new Set();
-export function showMemoChanges() {
+function showMemoChanges() {
   for (const memo of changedMemos) memo.show();
   changedMemos.clear();
 }
 
 afterEachAction(showMemoChanges);
+beforeUserWaits(showMemoChanges);  // the user sees the window as the form left it
 
 class Memo {
   constructor(id, element) {

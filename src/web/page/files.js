@@ -1,6 +1,6 @@
 // Files the user chose, under the paths the module opens them by: the pickers, or in the download
 // mode a file input and a download; a file dropped on the page; the edited copy's download.
-import { afterEachAction, run } from './actions.js';
+import { afterEachAction, beforeUserWaits, run, userWaits } from './actions.js';
 import { messageBox } from './boxes.js';
 import { $ } from './captions.js';
 import { toHeap } from './heap.js';
@@ -220,7 +220,7 @@ export const files = {
 // The file pickers, or in the download mode a file input and a download.
 // `beside`: the chosen plug-in's path, where the pickers start.
 export async function chooseFile(filterText, save, proposed, beside) {
-  files.readCache.clear();
+  userWaits();
   const filters = filterText.split('\n').filter(Boolean).map((line) => {
     const [caption, patterns] = line.split('\t');
     return { caption, extensions: patterns.split(';').filter((p) => p !== '*.*').map((p) => p.replace(/^\*/, '')) };
@@ -349,7 +349,10 @@ export async function mayDropCopy() {
 }
 
 export function startFiles() {
-  afterEachAction(() => files.readCache.clear());  // a read serves one action only
+  // A read serves one action only, and not across a wait for the user, in which the file may
+  // change.
+  afterEachAction(() => files.readCache.clear());
+  beforeUserWaits(() => files.readCache.clear());
   for (const name in errnoIndex) errnoCodes[name] = Module._talvo_errno(errnoIndex[name]);
   const button = $('downloadPlugin');
   button.hidden = !downloadMode;

@@ -18,7 +18,7 @@ import { boxLog, messageBox } from './boxes.js';
 import { $ } from './captions.js';
 import {
   addControl, addStatusPanel, arrangeInTabOrder, memo, nameBox, placeControl, placeStatusPanel, placeWindow, readLimits,
-  selectAll, setEnabled, setText, showMemoChanges, text,
+  selectAll, setEnabled, setText, text,
 } from './controls.js';
 import { chooseFile, dropFile, dropHandle, files, mayDropCopy, startFiles } from './files.js';
 import { startFit } from './fit.js';
@@ -67,11 +67,9 @@ async function closeWindow() {
 
 const Talvo = {
   fromHeap, toHeap, addControl, addStatusPanel, addMenu, setMenuEnabled, ready, whenReady, idle, settled, closeWindow,
-  chooseFile: (...args) => { showMemoChanges(); return chooseFile(...args); },
+  chooseFile,
   files, boxLog, downloadMode, dropHandle, dropFile, unsaved, undrawnSigns, showSignsNote, checkSigns, signsChecked,
-  // While a box waits for the user, the file may change: what was read is read again after it.
-  // The user sees the window as the form left it behind a box or a picker.
-  messageBox: (kind, text) => { showMemoChanges(); files.readCache.clear(); return messageBox(kind, text); },
+  messageBox,
   setEnabled, text, setText, selectAll, memo, nameBox, placeControl, placeWindow, placeStatusPanel,
 };
 window.Talvo = Talvo;
