@@ -34,15 +34,17 @@ const floorPage = (compile) => `<!doctype html><html><head><meta charset="utf-8"
 
 // From the start of the navigation (the page's time origin) until the page marks itself ready to
 // take input, as the page itself sees it: a check every few milliseconds from before its scripts.
+// Runs in the page, at each load.
+const markInteractive = () => {
+  const check = () => {
+    if (document.body?.dataset.ready === '1') window.talvoInteractiveAt = performance.now();
+    else setTimeout(check, 1);
+  };
+  check();
+};
 async function loadTime(browser, origin, file = 'index.html') {
   const context = await browser.newContext();
-  await context.addInitScript(() => {
-    const check = () => {
-      if (document.body?.dataset.ready === '1') window.talvoInteractiveAt = performance.now();
-      else setTimeout(check, 1);
-    };
-    check();
-  });
+  await context.addInitScript(markInteractive);
   const page = await context.newPage();
   await page.goto(`${origin}/${file}`);
   await waitInteractive(page);
@@ -57,13 +59,7 @@ async function loadTime(browser, origin, file = 'index.html') {
 // a returning visitor; without, the browser context runs none.
 async function visitedPage(browser, origin, worker) {
   const context = await browser.newContext({ serviceWorkers: worker ? 'allow' : 'block' });
-  await context.addInitScript(() => {
-    const check = () => {
-      if (document.body?.dataset.ready === '1') window.talvoInteractiveAt = performance.now();
-      else setTimeout(check, 1);
-    };
-    check();
-  });
+  await context.addInitScript(markInteractive);
   const page = await context.newPage();
   await page.goto(`${origin}/index.html`);
   await waitInteractive(page);
