@@ -465,17 +465,28 @@ describe('how the page is opened', () => {
       assert.equal(await page.locator('#newVersion').count(), 1);
     }));
 
-  test('a new version lets go of what an older one kept', () =>
+  test('a new version lets go of what an older one of this site kept, and of nothing else', () =>
     withSiteCopy(async ({ folder, origin, context }) => {
       const page = await visitWithWorker(context, origin);
-      // The files of an older version, still kept.
-      await page.evaluate(async () => (await caches.open('talvo-page')).put('talvo-old.js', new Response('// old')));
+      // An older version's files, those of the workers before versions (one cache for any site),
+      // and what other sites of the origin keep.
+      await page.evaluate(async () => {
+        const scope = (await navigator.serviceWorker.getRegistration()).scope;
+        await (await caches.open(`talvo-page ${scope} 0000000000000000`)).put('talvo-old.js', new Response('// old'));
+        const shared = await caches.open('talvo-page');
+        await shared.put('talvo-old.js', new Response('// old'));
+        await shared.put('http://localhost:9/elsewhere/talvo.js', new Response('// another site'));
+        await (await caches.open('another-app')).put('/app/data.json', new Response('{}'));
+      });
       const worker = join(folder, 'talvo-sw.js');
       writeFileSync(worker, readFileSync(worker, 'utf8') + '\n// a new version\n');
       await updateWorker(page);
       const kept = await keptFiles(page);
-      assert.equal(Object.keys(kept).length, 1, Object.keys(kept).join());
-      assert.ok(Object.values(kept)[0]['/index.html'], Object.keys(Object.values(kept)[0]).join());
+      const ours = Object.keys(kept).filter((name) => name.startsWith('talvo-page http'));
+      assert.equal(ours.length, 1, Object.keys(kept).join());
+      assert.ok(kept[ours[0]]['/index.html'], Object.keys(kept[ours[0]]).join());
+      assert.deepEqual(kept['talvo-page'], { '/elsewhere/talvo.js': '// another site' });  // outside this site's scope
+      assert.deepEqual(kept['another-app'], { '/app/data.json': '{}' });
     }));
 
   // Offline, the page opens from what is kept: one version's files, never some of a newer one's.
@@ -495,12 +506,14 @@ describe('how the page is opened', () => {
       assert.deepEqual(await keptFiles(page), installed);
       // The build makes a new worker with every new version: it keeps the new files.
       const worker = join(folder, 'talvo-sw.js');
-      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/talvo-page-[0-9a-f]+/, 'talvo-page-0123456789abcdef'));
+      const [before] = Object.keys(installed);
+      const next = before.replace(/[0-9a-f]{16}$/, '0123456789abcdef');
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(before.slice(-16), next.slice(-16)));
       await updateWorker(page);
       const now = await keptFiles(page);
-      assert.deepEqual(Object.keys(now), ['talvo-page-0123456789abcdef']);
-      assert.equal(now['talvo-page-0123456789abcdef']['/index.html'], changed);
-      assert.deepEqual(Object.keys(now['talvo-page-0123456789abcdef']).sort(), Object.keys(Object.values(installed)[0]).sort());
+      assert.deepEqual(Object.keys(now), [next]);
+      assert.equal(now[next]['/index.html'], changed);
+      assert.deepEqual(Object.keys(now[next]).sort(), Object.keys(installed[before]).sort());
     }));
 
   test('once visited, the page opens again without a network', async () => {

@@ -7,7 +7,11 @@
 'use strict';
 
 const files = [/*TALVO_SITE_FILES*/];
-const cacheName = 'talvo-page-/*TALVO_SITE_DIGEST*/';
+// Named by the site's place too: other sites of the same origin (another folder of a GitHub
+// Pages account, say) keep caches of their own, which this worker leaves alone.
+const scope = self.registration.scope;
+const versionsPrefix = `talvo-page ${scope} `;
+const cacheName = `${versionsPrefix}/*TALVO_SITE_DIGEST*/`;
 
 // Straight from the server, past the browser's own cache, which may hold an older version.
 self.addEventListener('install', (event) => {
@@ -18,10 +22,17 @@ self.addEventListener('install', (event) => {
   })());
 });
 
-// What an older version kept is let go once this one is in place.
+// What an older version of this site kept is let go once this one is in place; the workers
+// before versions kept this site's files among those of any other in one cache, 'talvo-page'.
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
-    for (const name of await caches.keys()) if (name !== cacheName) await caches.delete(name);
+    for (const name of await caches.keys())
+      if (name.startsWith(versionsPrefix) && name !== cacheName) await caches.delete(name);
+    if (await caches.has('talvo-page')) {
+      const shared = await caches.open('talvo-page');
+      for (const request of await shared.keys()) if (request.url.startsWith(scope)) await shared.delete(request);
+      if ((await shared.keys()).length === 0) await caches.delete('talvo-page');
+    }
     await self.clients.claim();
   })());
 });
