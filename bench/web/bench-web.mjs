@@ -9,7 +9,7 @@ import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startServer } from '../../tests/web/support/server.mjs';
-import { launchBrowser, openPage, putPrivateFile, singleFile, siteRoot, waitInteractive } from '../../tests/web/support/browser.mjs';
+import { launchBrowser, openPage, putPrivateFile, singleFile, siteRoot } from '../../tests/web/support/browser.mjs';
 import { fullContent, fullMemoLines, layout, makeImage, packPage, pageCountSlotOffset, pageOffset } from '../../tests/web/support/image.mjs';
 
 const repetitions = Number(process.argv[2] ?? 15);
@@ -34,22 +34,34 @@ const floorPage = (compile) => `<!doctype html><html><head><meta charset="utf-8"
 
 // From the start of the navigation (the page's time origin) until the page marks itself ready to
 // take input, as the page itself sees it: a check every few milliseconds from before its scripts.
-// Runs in the page, at each load.
+// The check tells the time through a binding, and nothing of the automation's own runs in the page
+// before it has: an evaluation there first puts the automation's script into the page, which,
+// coming between the page's ready mark and the check, added some 9 ms on two cores to our load
+// and nothing to the floor's, which was then still waiting for its compile.
 const markInteractive = () => {
   const check = () => {
-    if (document.body?.dataset.ready === '1') window.talvoInteractiveAt = performance.now();
+    if (document.body?.dataset.ready === '1') window.talvoReadyAt(performance.now());
     else setTimeout(check, 1);
   };
   check();
 };
-async function loadTime(browser, origin, file = 'index.html') {
-  const context = await browser.newContext();
+// A browser context whose pages report each load's time; `next()` is the next load's, asked for
+// before that load begins.
+async function reportingContext(browser, options = {}) {
+  const context = await browser.newContext(options);
+  const waiting = [];
+  await context.exposeBinding('talvoReadyAt', (_source, at) => waiting.shift()?.(at));
   await context.addInitScript(markInteractive);
+  const next = () => new Promise((resolve) => waiting.push(resolve));
+  return { context, next };
+}
+
+async function loadTime(browser, origin, file = 'index.html') {
+  const { context, next } = await reportingContext(browser);
   const page = await context.newPage();
-  await page.goto(`${origin}/${file}`);
-  await waitInteractive(page);
-  await page.waitForFunction(() => window.talvoInteractiveAt !== undefined);
-  const elapsed = await page.evaluate(() => window.talvoInteractiveAt);
+  const ready = next();
+  await page.goto(`${origin}/${file}`, { waitUntil: 'commit' });
+  const elapsed = await ready;
   await context.close();
   return elapsed;
 }
@@ -58,19 +70,19 @@ async function loadTime(browser, origin, file = 'index.html') {
 // is ready, measured as in loadTime. With `worker`, the page's service worker is in place, as for
 // a returning visitor; without, the browser context runs none.
 async function visitedPage(browser, origin, worker) {
-  const context = await browser.newContext({ serviceWorkers: worker ? 'allow' : 'block' });
-  await context.addInitScript(markInteractive);
+  const { context, next } = await reportingContext(browser, { serviceWorkers: worker ? 'allow' : 'block' });
   const page = await context.newPage();
+  const first = next();
   await page.goto(`${origin}/index.html`);
-  await waitInteractive(page);
+  await first;
   if (worker) await page.evaluate(async () => { await navigator.serviceWorker.ready; });
   const reload = async () => {
-    await page.reload();
-    await waitInteractive(page);
-    await page.waitForFunction(() => window.talvoInteractiveAt !== undefined);
+    const ready = next();
+    await page.reload({ waitUntil: 'commit' });
+    const elapsed = await ready;
     if (worker && !(await page.evaluate(() => navigator.serviceWorker.controller !== null)))
       throw new Error('the reload did not go through the service worker');
-    return page.evaluate(() => window.talvoInteractiveAt);
+    return elapsed;
   };
   return { reload, close: () => context.close() };
 }
