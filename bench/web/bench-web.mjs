@@ -35,9 +35,9 @@ const floorPage = (compile) => `<!doctype html><html><head><meta charset="utf-8"
 // From the start of the navigation (the page's time origin) until the page marks itself ready to
 // take input, as the page itself sees it: a check every few milliseconds from before its scripts.
 // The check tells the time through a binding, and nothing of the automation's own runs in the page
-// before it has: an evaluation there first puts the automation's script into the page, which,
-// coming between the page's ready mark and the check, added some 9 ms on two cores to our load
-// and nothing to the floor's, which was then still waiting for its compile.
+// before it has: an evaluation there first puts the automation's script into the page, and that
+// work counted in the time, for ours and the floor by different amounts (on two cores it came
+// between our page's ready mark and the check).
 const markInteractive = () => {
   const check = () => {
     if (document.body?.dataset.ready === '1') window.talvoReadyAt(performance.now());
