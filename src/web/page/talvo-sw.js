@@ -41,9 +41,9 @@ self.addEventListener('activate', (event) => {
 function keptName(request) {
   const url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== self.location.origin) return null;
-  const scope = new URL(self.registration.scope);
-  if (!url.pathname.startsWith(scope.pathname)) return null;
-  const name = url.pathname.slice(scope.pathname.length) || 'index.html';
+  const folder = new URL(scope).pathname;
+  if (!url.pathname.startsWith(folder)) return null;
+  const name = url.pathname.slice(folder.length) || 'index.html';
   return files.includes(name) ? name : null;
 }
 
