@@ -412,18 +412,29 @@ function keptFiles(page) {
   });
 }
 
-// Installs the worker now at the site (as the browser does once it finds it changed), and waits
-// until it is in place.
+// Installs the worker now at the site (as the browser does once it finds it changed); resolves
+// with where it ended: 'activated' once its activation's work has ended, or 'redundant' where it
+// could not be installed.
 function updateWorker(page) {
   return page.evaluate(async () => {
     const registration = await navigator.serviceWorker.getRegistration();
     await registration.update();
-    // Activated once its activation's work has ended.
     const next = registration.installing ?? registration.waiting;
     if (!next) throw new Error('no new version was installed');
-    if (next.state !== 'activated')
-      await new Promise((resolve) => next.addEventListener('statechange', () => next.state === 'activated' && resolve()));
+    const ended = () => next.state === 'activated' || next.state === 'redundant';
+    if (!ended()) await new Promise((resolve) => next.addEventListener('statechange', () => ended() && resolve()));
+    return next.state;
   });
+}
+
+// The site's worker as the build makes it for a new version of the site: another digest in the
+// name of the cache it keeps the files in.
+function writeNewWorkerVersion(folder, digest) {
+  const worker = join(folder, 'talvo-sw.js');
+  const text = readFileSync(worker, 'utf8');
+  const next = text.replace(/(\$\{versionsPrefix\})[0-9a-f]{16}/, `$1${digest}`);
+  assert.notEqual(next, text, 'the worker names its cache by a digest');
+  writeFileSync(worker, next);
 }
 
 describe('how the page is opened', () => {
@@ -455,14 +466,23 @@ describe('how the page is opened', () => {
   test('a new version comes from the network even where the kept copy cannot be updated (a full disk)', () =>
     withSiteCopy(async ({ folder, origin, context }) => {
       const page = await visitWithWorker(context, origin);
+      const installed = await keptFiles(page);
       // A new version of the page, and no room left for the browser to keep it.
       const index = join(folder, 'index.html');
       writeFileSync(index, readFileSync(index, 'utf8').replace('</body>', '<p id="newVersion">2</p>\n</body>'));
+      writeNewWorkerVersion(folder, '0123456789abcdef');
       const cdp = await context.newCDPSession(page);
       await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
       await page.reload();
       await waitInteractive(page);
       assert.equal(await page.locator('#newVersion').count(), 1);
+      // The new version's worker cannot keep its files: the older version's stay, whole, and no
+      // other cache holds any (the failed install leaves its cache empty).
+      assert.equal(await updateWorker(page), 'redundant');
+      const [before] = Object.keys(installed);
+      const now = await keptFiles(page);
+      assert.deepEqual(now[before], installed[before]);
+      assert.deepEqual(Object.keys(now).filter((name) => Object.keys(now[name]).length > 0), [before]);
     }));
 
   test('a new version lets go of what an older one of this site kept, and of nothing else', () =>
@@ -480,7 +500,7 @@ describe('how the page is opened', () => {
       });
       const worker = join(folder, 'talvo-sw.js');
       writeFileSync(worker, readFileSync(worker, 'utf8') + '\n// a new version\n');
-      await updateWorker(page);
+      assert.equal(await updateWorker(page), 'activated');
       const kept = await keptFiles(page);
       const ours = Object.keys(kept).filter((name) => name.startsWith('talvo-page http'));
       assert.equal(ours.length, 1, Object.keys(kept).join());
@@ -505,11 +525,10 @@ describe('how the page is opened', () => {
       assert.equal(await page.locator('#newVersion').count(), 1);
       assert.deepEqual(await keptFiles(page), installed);
       // The build makes a new worker with every new version: it keeps the new files.
-      const worker = join(folder, 'talvo-sw.js');
       const [before] = Object.keys(installed);
       const next = before.replace(/[0-9a-f]{16}$/, '0123456789abcdef');
-      writeFileSync(worker, readFileSync(worker, 'utf8').replace(before.slice(-16), next.slice(-16)));
-      await updateWorker(page);
+      writeNewWorkerVersion(folder, '0123456789abcdef');
+      assert.equal(await updateWorker(page), 'activated');
       const now = await keptFiles(page);
       assert.deepEqual(Object.keys(now), [next]);
       assert.equal(now[next]['/index.html'], changed);

@@ -351,8 +351,9 @@ export async function mayDropCopy() {
 export function startFiles() {
   // A read serves one action only, and not across a wait for the user, in which the file may
   // change.
-  afterEachAction(() => files.readCache.clear());
-  beforeUserWaits(() => files.readCache.clear());
+  const letGoOfReads = () => files.readCache.clear();
+  afterEachAction(letGoOfReads);
+  beforeUserWaits(letGoOfReads);
   for (const name in errnoIndex) errnoCodes[name] = Module._talvo_errno(errnoIndex[name]);
   const button = $('downloadPlugin');
   button.hidden = !downloadMode;

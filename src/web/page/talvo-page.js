@@ -67,9 +67,8 @@ async function closeWindow() {
 
 const Talvo = {
   fromHeap, toHeap, addControl, addStatusPanel, addMenu, setMenuEnabled, ready, whenReady, idle, settled, closeWindow,
-  chooseFile,
+  chooseFile, messageBox,
   files, boxLog, downloadMode, dropHandle, dropFile, unsaved, undrawnSigns, showSignsNote, checkSigns, signsChecked,
-  messageBox,
   setEnabled, text, setText, selectAll, memo, nameBox, placeControl, placeWindow, placeStatusPanel,
 };
 window.Talvo = Talvo;

@@ -10,6 +10,7 @@ const files = [/*TALVO_SITE_FILES*/];
 // Named by the site's place too: other sites of the same origin (another folder of a GitHub
 // Pages account, say) keep caches of their own, which this worker leaves alone.
 const scope = self.registration.scope;
+const scopeFolder = new URL(scope).pathname;
 const versionsPrefix = `talvo-page ${scope} `;
 const cacheName = `${versionsPrefix}/*TALVO_SITE_DIGEST*/`;
 
@@ -41,9 +42,8 @@ self.addEventListener('activate', (event) => {
 function keptName(request) {
   const url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== self.location.origin) return null;
-  const folder = new URL(scope).pathname;
-  if (!url.pathname.startsWith(folder)) return null;
-  const name = url.pathname.slice(folder.length) || 'index.html';
+  if (!url.pathname.startsWith(scopeFolder)) return null;
+  const name = url.pathname.slice(scopeFolder.length) || 'index.html';
   return files.includes(name) ? name : null;
 }
 
