@@ -4,7 +4,7 @@
 //   node bench/web/bench-web.mjs [repetitions]     (bench/run-web-benchmarks.sh builds first)
 //
 // Figures are medians; compare a figure only with the floor of the same run.
-import { copyFileSync, readFileSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { appendFileSync, copyFileSync, cpSync, readFileSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -31,6 +31,23 @@ const floorPage = (compile) => `<!doctype html><html><head><meta charset="utf-8"
 })();
 </script>
 </body></html>`;
+
+// Two copies of the page that show where its load goes, each with one part of the start taken
+// away: the window started but nothing of the page drawn, and the page's files alone, the module
+// instantiated with imports that do nothing and the window's code never started.
+const loadParts = {
+  undrawn: (folder) => appendFileSync(join(folder, 'talvo.css'), '\n#top, #Form1 { display: none; }\n'),
+  unstarted: (folder) => writeFileSync(join(folder, 'talvo.js'), `
+const doNothing = new Proxy({}, { get: () => () => 0 });
+Module.instantiateWasm(new Proxy({}, { get: () => doNothing }), () => { document.body.dataset.ready = '1'; });
+`),
+};
+function partOfPage(change) {
+  const folder = mkdtempSync(join(tmpdir(), 'talvo-part-'));
+  cpSync(siteRoot, folder, { recursive: true });
+  change(folder);
+  return folder;
+}
 
 // From the start of the navigation (the page's time origin) until the page marks itself ready to
 // take input, as the page itself sees it: a check every few milliseconds from before its scripts.
@@ -136,22 +153,30 @@ async function main() {
   writeFileSync(join(floorFolder, 'wasm.html'), floorPage(true));
   copyFileSync(join(siteRoot, 'talvo.wasm'), join(floorFolder, 'talvo.wasm'));
   const floorSite = await startServer(floorFolder);
+  const partFolders = Object.fromEntries(Object.entries(loadParts).map(([name, change]) => [name, partOfPage(change)]));
+  const partSites = {};
+  for (const [name, folder] of Object.entries(partFolders)) partSites[name] = await startServer(folder);
   const browser = await launchBrowser();
   const rows = [];
   try {
     // Load to interactive: until the form has filled the memo with its first lines.
     await loadTime(browser, site.origin);
     await loadTime(browser, floorSite.origin, 'wasm.html');
+    for (const name of Object.keys(partSites)) await loadTime(browser, partSites[name].origin);
     const loads = [];
     const wasmFloorLoads = [];
     const bareFloorLoads = [];
+    const partLoads = { undrawn: [], unstarted: [] };
     for (let i = 0; i < repetitions; ++i) {
       loads.push(await loadTime(browser, site.origin));
       wasmFloorLoads.push(await loadTime(browser, floorSite.origin, 'wasm.html'));
       bareFloorLoads.push(await loadTime(browser, floorSite.origin, 'bare.html'));
+      for (const name of Object.keys(partLoads)) partLoads[name].push(await loadTime(browser, partSites[name].origin));
     }
     rows.push(['load to interactive (floor: the same wasm fetched and compiled)', median(loads), median(wasmFloorLoads)]);
     rows.push(['load to interactive (floor: a bare page)', median(loads), median(bareFloorLoads)]);
+    rows.push(['where it goes: the same load with nothing of the page drawn (floor: the same wasm fetched and compiled)', median(partLoads.undrawn), median(wasmFloorLoads)]);
+    rows.push(['where it goes: the page\'s files alone, the module instantiated and nothing started (same floor)', median(partLoads.unstarted), median(wasmFloorLoads)]);
 
     // A returning visitor's load, through the service worker; the floor is the same reload where
     // no service worker runs.
@@ -345,6 +370,10 @@ async function main() {
     await site.close();
     await floorSite.close();
     rmSync(floorFolder, { recursive: true, force: true });
+    for (const name of Object.keys(partSites)) {
+      await partSites[name].close();
+      rmSync(partFolders[name], { recursive: true, force: true });
+    }
   }
 }
 
