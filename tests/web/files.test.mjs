@@ -476,13 +476,10 @@ describe('how the page is opened', () => {
       await page.reload();
       await waitInteractive(page);
       assert.equal(await page.locator('#newVersion').count(), 1);
-      // The new version's worker cannot keep its files: the older version's stay, whole, and no
-      // other cache holds any (the failed install leaves its cache empty).
+      // The new version's worker cannot keep its files: the older version's stay, whole, and
+      // the failed install leaves no cache of its own behind.
       assert.equal(await updateWorker(page), 'redundant');
-      const [before] = Object.keys(installed);
-      const now = await keptFiles(page);
-      assert.deepEqual(now[before], installed[before]);
-      assert.deepEqual(Object.keys(now).filter((name) => Object.keys(now[name]).length > 0), [before]);
+      assert.deepEqual(await keptFiles(page), installed);
     }));
 
   test('a new version lets go of what an older one of this site kept, and of nothing else', () =>

@@ -14,11 +14,17 @@ const scopeFolder = new URL(scope).pathname;
 const versionsPrefix = `talvo-page ${scope} `;
 const cacheName = `${versionsPrefix}/*TALVO_SITE_DIGEST*/`;
 
-// Straight from the server, past the browser's own cache, which may hold an older version.
+// Straight from the server, past the browser's own cache, which may hold an older version. Where
+// the files cannot all be kept (a full disk), none are, and the empty cache goes too.
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(cacheName);
-    await cache.addAll(files.map((name) => new Request(name, { cache: 'reload' })));
+    try {
+      await cache.addAll(files.map((name) => new Request(name, { cache: 'reload' })));
+    } catch (error) {
+      if ((await cache.keys()).length === 0) await caches.delete(cacheName);
+      throw error;
+    }
     await self.skipWaiting();
   })());
 });
