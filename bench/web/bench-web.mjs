@@ -69,7 +69,11 @@ async function reportingContext(browser, options = {}) {
   const waiting = [];
   await context.exposeBinding('talvoReadyAt', (_source, at) => waiting.shift()?.(at));
   await context.addInitScript(markInteractive);
-  const next = () => new Promise((resolve) => waiting.push(resolve));
+  // A page that never says it is ready (a copy whose start failed) stops the run with an error.
+  const next = () => new Promise((resolve, reject) => {
+    const gaveUp = setTimeout(() => reject(new Error('a load was not ready after 30 s')), 30000);
+    waiting.push((at) => { clearTimeout(gaveUp); resolve(at); });
+  });
   return { context, next };
 }
 
