@@ -33,15 +33,22 @@ const floorPage = (compile) => `<!doctype html><html><head><meta charset="utf-8"
 </body></html>`;
 
 // Two copies of the page that show where its load goes, each with one part of the start taken
-// away: the window started but nothing of the page drawn, and the page's files alone, the module
-// instantiated with imports that do nothing and the window's code never started.
-const loadParts = {
-  undrawn: (folder) => appendFileSync(join(folder, 'talvo.css'), '\n#top, #Form1 { display: none; }\n'),
-  unstarted: (folder) => writeFileSync(join(folder, 'talvo.js'), `
+// away (`change` makes the copy from the site's files), timed against the wasm floor: the window
+// started but nothing of the page drawn, and the page's files alone, the module instantiated with
+// imports that do nothing and the window's code never started.
+const loadParts = [
+  {
+    row: 'where it goes: the same load with nothing of the page drawn (floor: the same wasm fetched and compiled)',
+    change: (folder) => appendFileSync(join(folder, 'talvo.css'), '\n#top, #Form1 { display: none; }\n'),
+  },
+  {
+    row: 'where it goes: the page\'s files alone, the module instantiated and nothing started (same floor)',
+    change: (folder) => writeFileSync(join(folder, 'talvo.js'), `
 const doNothing = new Proxy({}, { get: () => () => 0 });
 Module.instantiateWasm(new Proxy({}, { get: () => doNothing }), () => { document.body.dataset.ready = '1'; });
 `),
-};
+  },
+];
 function partOfPage(change) {
   const folder = mkdtempSync(join(tmpdir(), 'talvo-part-'));
   cpSync(siteRoot, folder, { recursive: true });
@@ -157,30 +164,30 @@ async function main() {
   writeFileSync(join(floorFolder, 'wasm.html'), floorPage(true));
   copyFileSync(join(siteRoot, 'talvo.wasm'), join(floorFolder, 'talvo.wasm'));
   const floorSite = await startServer(floorFolder);
-  const partFolders = Object.fromEntries(Object.entries(loadParts).map(([name, change]) => [name, partOfPage(change)]));
-  const partSites = {};
-  for (const [name, folder] of Object.entries(partFolders)) partSites[name] = await startServer(folder);
+  const parts = [];
+  for (const { row, change } of loadParts) {
+    const folder = partOfPage(change);
+    parts.push({ row, folder, site: await startServer(folder), loads: [] });
+  }
   const browser = await launchBrowser();
   const rows = [];
   try {
     // Load to interactive: until the form has filled the memo with its first lines.
     await loadTime(browser, site.origin);
     await loadTime(browser, floorSite.origin, 'wasm.html');
-    for (const name of Object.keys(partSites)) await loadTime(browser, partSites[name].origin);
+    for (const part of parts) await loadTime(browser, part.site.origin);
     const loads = [];
     const wasmFloorLoads = [];
     const bareFloorLoads = [];
-    const partLoads = { undrawn: [], unstarted: [] };
     for (let i = 0; i < repetitions; ++i) {
       loads.push(await loadTime(browser, site.origin));
       wasmFloorLoads.push(await loadTime(browser, floorSite.origin, 'wasm.html'));
       bareFloorLoads.push(await loadTime(browser, floorSite.origin, 'bare.html'));
-      for (const name of Object.keys(partLoads)) partLoads[name].push(await loadTime(browser, partSites[name].origin));
+      for (const part of parts) part.loads.push(await loadTime(browser, part.site.origin));
     }
     rows.push(['load to interactive (floor: the same wasm fetched and compiled)', median(loads), median(wasmFloorLoads)]);
     rows.push(['load to interactive (floor: a bare page)', median(loads), median(bareFloorLoads)]);
-    rows.push(['where it goes: the same load with nothing of the page drawn (floor: the same wasm fetched and compiled)', median(partLoads.undrawn), median(wasmFloorLoads)]);
-    rows.push(['where it goes: the page\'s files alone, the module instantiated and nothing started (same floor)', median(partLoads.unstarted), median(wasmFloorLoads)]);
+    for (const part of parts) rows.push([part.row, median(part.loads), median(wasmFloorLoads)]);
 
     // A returning visitor's load, through the service worker; the floor is the same reload where
     // no service worker runs.
@@ -374,9 +381,9 @@ async function main() {
     await site.close();
     await floorSite.close();
     rmSync(floorFolder, { recursive: true, force: true });
-    for (const name of Object.keys(partSites)) {
-      await partSites[name].close();
-      rmSync(partFolders[name], { recursive: true, force: true });
+    for (const part of parts) {
+      await part.site.close();
+      rmSync(part.folder, { recursive: true, force: true });
     }
   }
 }

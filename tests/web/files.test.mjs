@@ -523,8 +523,9 @@ describe('how the page is opened', () => {
       assert.deepEqual(await keptFiles(page), installed);
       // The build makes a new worker with every new version: it keeps the new files.
       const [before] = Object.keys(installed);
-      const next = before.replace(/[0-9a-f]{16}$/, '0123456789abcdef');
-      writeNewWorkerVersion(folder, '0123456789abcdef');
+      const digest = '0123456789abcdef';
+      const next = before.replace(/[0-9a-f]{16}$/, digest);
+      writeNewWorkerVersion(folder, digest);
       assert.equal(await updateWorker(page), 'activated');
       const now = await keptFiles(page);
       assert.deepEqual(Object.keys(now), [next]);
